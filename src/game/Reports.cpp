@@ -1,0 +1,95 @@
+// The reports of changed figures: every figure that moved since the last report gets a log
+// line, ARK turns into a level, new items are announced, and the panels are redrawn.
+#include <array>
+
+#include "platform/Cp932.h"
+#include "shell/TForm1.h"
+
+namespace qb {
+namespace {
+
+// The figures after ARK, level and HP, in the order they are examined. A fall is written with
+// the rise's wording and the negative number, in red.
+struct ReportedFigure {
+  int32 tmy::*Field;
+  int Counter;
+  const char* Label;
+  const char* RiseWords;
+  int32 RiseKind;
+};
+
+constexpr std::array<ReportedFigure, 11> kFigures = {{
+    {&tmy::Attack, LastAttack, "攻撃力が ", "アップしました", 1},
+    {&tmy::Control, LastControl, "制御力が ", "アップしました", 1},
+    {&tmy::Weirdness, LastWeirdness, "怪人性が ", "アップしました", 1},
+    {&tmy::Creativity, LastCreativity, "創造力が ", "アップしました", 1},
+    {&tmy::Love, LastLove, "愛情が ", "アップしました", 1},
+    {&tmy::Sociability, LastSociability, "社交性が ", "アップしました", 1},
+    {&tmy::Musicality, LastMusicality, "音楽性が ", "アップしました", 1},
+    {&tmy::Intellect, LastIntellect, "知性が ", "アップしました", 1},
+    {&tmy::Affinity, LastAffinity, "torvaとの相性が ", "％アップしました", 5},
+    {&tmy::Darkness, LastDarkness, "暗黒が ", "アップしました", 1},
+    {&tmy::Mystery, LastMystery, "謎が ", "アップしました", 1},
+}};
+
+std::string Line(const char* label, int32 n, const char* words) {
+  return Sjis(label) + std::to_string(n) + Sjis(words);
+}
+
+}  // namespace
+
+void TForm1::ReportChanges() {
+  auto& last = Player.Counters;
+
+  if (Player.Ark != last[LastArk]) {
+    int32 d = Player.Ark - last[LastArk];
+    AddLog(d > 0 ? 7 : 3, Line("ARKが ", d, "アップしました"));
+    // Strictly above the threshold, one level at most, and what lies above it is lost.
+    if (Player.Ark > Player.Lv * 10 + 100) {
+      Player.Lv += 1;
+      Player.Ark = 0;
+    }
+    last[LastArk] = Player.Ark;
+  }
+
+  if (Player.Lv != last[LastLv]) {
+    int32 d = Player.Lv - last[LastLv];
+    last[LastLv] = Player.Lv;
+    Player.Hp += 5 * d;
+    if (d > 0) {
+      AddLog(4, Line("LVが ", d, "アップしました"));
+    } else {
+      AddLog(3, Line("LVが ", -d, "下がってしまった"));
+    }
+  }
+
+  if (Player.Hp != last[LastHp]) {
+    int32 d = Player.Hp - last[LastHp];
+    last[LastHp] = Player.Hp;
+    if (d > 0) {
+      AddLog(1, Line("HPが ", d, "回復しました"));
+    } else {
+      AddLog(3, Line("HPが ", -d, "ダメージ!!→") + std::to_string(Player.Hp));
+    }
+  }
+
+  for (const ReportedFigure& f : kFigures) {
+    int32 value = Player.*f.Field;
+    if (value == last[f.Counter]) continue;
+    int32 d = value - last[f.Counter];
+    last[f.Counter] = value;
+    AddLog(d > 0 ? f.RiseKind : 3, Line(f.Label, d, f.RiseWords));
+  }
+
+  for (int k = 0; k < 1000; ++k) {
+    if (Player.ItemFlag[k] != 1) continue;
+    Player.ItemFlag[k] = 2;
+    Player.ItemCount() += 1;
+    AddLog(2, Sjis("ITEM【") + Items[k + 1].Name + Sjis("】を入手しました"));
+  }
+
+  DrawStatus();
+  DrawChoices();
+}
+
+}  // namespace qb

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Colour.h"
+
+namespace qb {
+
+// A 24-bit picture in memory with a canvas of its own. Pixels are stored as R, G, B bytes,
+// rows top to bottom without padding, so a whole-row copy is one memcpy.
+class Bitmap {
+ public:
+  Bitmap();
+  Bitmap(int width, int height);
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+  Bitmap(Bitmap&&) noexcept;
+  Bitmap& operator=(Bitmap&&) noexcept;
+  ~Bitmap();
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+
+  // A new size keeps nothing of the old picture: every pixel turns black. Setting the size a
+  // bitmap already has keeps its pixels.
+  void SetSize(int width, int height);
+
+  Colour Pixel(int x, int y) const;
+  void SetPixel(int x, int y, Colour c);
+  std::uint8_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * Stride(); }
+  const std::uint8_t* Row(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * Stride();
+  }
+  std::size_t Stride() const { return static_cast<std::size_t>(width_) * 3; }
+  std::uint8_t* Data() { return pixels_.data(); }
+  const std::uint8_t* Data() const { return pixels_.data(); }
+
+  // The settings of this bitmap's canvas persist between drawing steps, as the game expects.
+  class Canvas& Canvas() { return *canvas_; }
+
+  // Reads a Windows BMP file (1, 4, 8, 24 or 32 bits per pixel, uncompressed). Throws
+  // PictureError and leaves the bitmap as it was when the file is missing or unusable.
+  void LoadFromFile(const std::string& path);
+  // Writes the picture as an uncompressed 24-bit BMP; throws PictureError on failure.
+  void SaveToFile(const std::string& path) const;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  std::unique_ptr<class Canvas> canvas_;
+};
+
+}  // namespace qb

@@ -1,0 +1,76 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/Colour.h"
+
+namespace qb {
+
+class Bitmap;
+
+enum class BrushStyle { Solid, Clear };
+
+class Brush {
+ public:
+  Colour Color() const { return colour_; }
+  // Setting a colour makes the brush solid, as the form toolkit always did.
+  void SetColor(Colour c) {
+    colour_ = c;
+    style_ = BrushStyle::Solid;
+  }
+  BrushStyle Style() const { return style_; }
+  void SetStyle(BrushStyle s) { style_ = s; }
+
+ private:
+  Colour colour_ = clWhite;
+  BrushStyle style_ = BrushStyle::Solid;
+};
+
+struct Pen {
+  Colour Color = clBlack;
+  int Width = 1;
+};
+
+struct Font {
+  // The face every canvas starts with, in code page 932.
+  static const std::string& DefaultName();
+
+  std::string Name = DefaultName();
+  int Size = 9;  // points, at 96 dots per inch
+  bool Bold = false;
+  Colour Color = clBlack;
+};
+
+// Drawing on one bitmap. Its settings persist from one call to the next: a step that does not
+// set a property inherits what the step before left.
+class Canvas {
+ public:
+  explicit Canvas(Bitmap& target) : target_(&target) {}
+  void Retarget(Bitmap& target) { target_ = &target; }
+
+  class Brush Brush;
+  struct Pen Pen;
+  struct Font Font;
+
+  // Fills x1..x2-1, y1..y2-1 with the brush (unless clear) and outlines it with the pen.
+  void Rectangle(int x1, int y1, int x2, int y2);
+  void MoveTo(int x, int y);
+  // A line with the pen's width from the pen position to (x, y), which becomes the new
+  // position. As in GDI, a thin line leaves out its last pixel.
+  void LineTo(int x, int y);
+  // Writes a code page 932 string with its cell's top-left corner at (x, y): on an opaque cell
+  // of the brush colour while the brush is solid, transparent while it is clear.
+  void TextOut(int x, int y, std::string_view text);
+  int TextWidth(std::string_view text);
+  int TextHeight(std::string_view text);
+
+ private:
+  void FillRect(int x1, int y1, int x2, int y2, Colour c);
+  void Dot(int cx, int cy, int width, Colour c);
+
+  Bitmap* target_;
+  int penX_ = 0;
+  int penY_ = 0;
+};
+
+}  // namespace qb

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace qb {
+
+// The game's one random generator. Draw(n) is only ever asked for n >= 1 and yields a whole
+// number from 0 to n - 1.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual std::int32_t Draw(std::int32_t n) = 0;
+};
+
+// Uniform, seeded from the clock at start-up.
+class ClockSeededRandom : public RandomSource {
+ public:
+  ClockSeededRandom();
+  explicit ClockSeededRandom(std::uint64_t seed) : engine_(seed) {}
+  std::int32_t Draw(std::int32_t n) override;
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+class OutOfDraws : public std::runtime_error {
+ public:
+  OutOfDraws() : std::runtime_error("out of draws") {}
+};
+
+// Plays back a list of numbers: each draw takes the next value v and yields v mod n. Lets a
+// test or a bug report reproduce any run draw for draw.
+class ScriptedRandom : public RandomSource {
+ public:
+  ScriptedRandom() = default;
+  explicit ScriptedRandom(std::vector<std::int64_t> values) : values_(std::move(values)) {}
+  std::int32_t Draw(std::int32_t n) override;
+  void Push(std::int64_t v) { values_.push_back(v); }
+  void Append(const std::vector<std::int64_t>& vs) { values_.insert(values_.end(), vs.begin(), vs.end()); }
+  std::size_t Taken() const { return next_; }
+  std::size_t Left() const { return values_.size() - next_; }
+  // The n asked for by each draw so far, for tests that check the order of the draws.
+  const std::vector<std::int32_t>& Asked() const { return asked_; }
+
+ private:
+  std::vector<std::int64_t> values_;
+  std::size_t next_ = 0;
+  std::vector<std::int32_t> asked_;
+};
+
+}  // namespace qb

@@ -1,0 +1,38 @@
+#pragma once
+#include <optional>
+
+namespace qb {
+
+struct PicturePoint {
+  int X = 0;
+  int Y = 0;
+  friend bool operator==(const PicturePoint&, const PicturePoint&) = default;
+};
+
+// Where the picture sits in the window: enlarged by a whole number, centred, black around it.
+// The window is measured twice: in the units its mouse events come in, and in the pixels of
+// its drawing surface, which a desktop that scales windows makes larger.
+struct Viewport {
+  int Scale = 1;
+  int OffsetX = 0;  // surface pixels from the surface's left edge to the picture's
+  int OffsetY = 0;
+  int PictureWidth = 0;
+  int PictureHeight = 0;
+  int WindowWidth = 0;
+  int WindowHeight = 0;
+  int SurfaceWidth = 0;
+  int SurfaceHeight = 0;
+
+  // The largest whole-number enlargement that fits the surface, never less than 1: a surface
+  // smaller than the picture shows its centre, cut off at the edges.
+  static Viewport Fit(int windowWidth, int windowHeight, int surfaceWidth, int surfaceHeight,
+                      int pictureWidth, int pictureHeight);
+
+  // The picture pixel under a point given in window units; none on the black margin.
+  std::optional<PicturePoint> ToPicture(int windowX, int windowY) const;
+
+  int ShownWidth() const { return PictureWidth * Scale; }
+  int ShownHeight() const { return PictureHeight * Scale; }
+};
+
+}  // namespace qb

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+// One opened wave, ready to be mixed: its samples already in the mixer's output format.
+struct WaveData {
+  std::string FileName;
+  std::vector<std::uint8_t> Samples;
+};
+using WaveHandle = std::shared_ptr<const WaveData>;
+
+// The sound component: opens waves and plays them on numbered channels.
+class WaveMixer {
+ public:
+  virtual ~WaveMixer() = default;
+
+  // Reads an uncompressed PCM wave file. Throws SoundError if it is missing or unusable.
+  virtual WaveHandle LoadWave(const std::string& fileName) = 0;
+  // Flags 0 queue the wave behind whatever plays or waits on the channel; loops 0 plays it
+  // once. Throws SoundError if the channel is not open or the mixer is not active.
+  virtual void PlayOnChannel(int channel, const WaveHandle& wave, int flags, int loops) = 0;
+  // Lets go of an opened wave. A wave still queued plays to its end and is freed after it.
+  virtual void ReleaseWave(WaveHandle& wave) = 0;
+
+  bool Activated = true;
+  std::uint32_t Channels = 31;  // a bit per open channel: 0 to 4
+};
+
+// A mixer that has no device: it opens waves and plays nothing. Used when there is no sound
+// device and by the replay driver.
+class SilentWaveMixer : public WaveMixer {
+ public:
+  WaveHandle LoadWave(const std::string& fileName) override;
+  void PlayOnChannel(int channel, const WaveHandle& wave, int flags, int loops) override;
+  void ReleaseWave(WaveHandle& wave) override { wave.reset(); }
+};
+
+}  // namespace qb

@@ -1,0 +1,60 @@
+#include "platform/Bitmap.h"
+
+#include <algorithm>
+
+namespace qb {
+
+Bitmap::Bitmap() : canvas_(std::make_unique<class Canvas>(*this)) {}
+
+Bitmap::Bitmap(int width, int height) : Bitmap() { SetSize(width, height); }
+
+Bitmap::Bitmap(Bitmap&& other) noexcept
+    : width_(other.width_),
+      height_(other.height_),
+      pixels_(std::move(other.pixels_)),
+      canvas_(std::move(other.canvas_)) {
+  canvas_->Retarget(*this);
+  other.width_ = other.height_ = 0;
+  other.canvas_ = std::make_unique<class Canvas>(other);
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+  if (this != &other) {
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = std::move(other.pixels_);
+    canvas_ = std::move(other.canvas_);
+    canvas_->Retarget(*this);
+    other.width_ = other.height_ = 0;
+    other.canvas_ = std::make_unique<class Canvas>(other);
+  }
+  return *this;
+}
+
+Bitmap::~Bitmap() = default;
+
+void Bitmap::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<std::size_t>(width) * height * 3, 0);
+  if (width == 0 || height == 0) pixels_.shrink_to_fit();
+}
+
+Colour Bitmap::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return clBlack;
+  const std::uint8_t* p = Row(y) + 3 * x;
+  return MakeColour(p[0], p[1], p[2]);
+}
+
+void Bitmap::SetPixel(int x, int y, Colour c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  std::uint8_t* p = Row(y) + 3 * x;
+  p[0] = RedOf(c);
+  p[1] = GreenOf(c);
+  p[2] = BlueOf(c);
+}
+
+}  // namespace qb

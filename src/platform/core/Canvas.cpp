@@ -1,0 +1,159 @@
+#include "platform/Canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/Bitmap.h"
+#include "platform/Cp932.h"
+#include "platform/core/Fonts.h"
+
+namespace qb {
+
+const std::string& Font::DefaultName() {
+  static const std::string name = Sjis("ＭＳ Ｐゴシック");
+  return name;
+}
+
+void Canvas::FillRect(int x1, int y1, int x2, int y2, Colour c) {
+  Bitmap& bm = *target_;
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, bm.Width());
+  y2 = std::min(y2, bm.Height());
+  if (x1 >= x2 || y1 >= y2) return;
+  const std::uint8_t rgb[3] = {RedOf(c), GreenOf(c), BlueOf(c)};
+  for (int y = y1; y < y2; ++y) {
+    std::uint8_t* p = bm.Row(y) + 3 * x1;
+    if (rgb[0] == rgb[1] && rgb[1] == rgb[2]) {
+      std::fill(p, p + 3 * (x2 - x1), rgb[0]);
+    } else {
+      for (int x = x1; x < x2; ++x, p += 3) {
+        p[0] = rgb[0];
+        p[1] = rgb[1];
+        p[2] = rgb[2];
+      }
+    }
+  }
+}
+
+void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (Brush.Style() == BrushStyle::Solid) FillRect(x1, y1, x2, y2, Brush.Color());
+  // The outline runs through the outermost pixels of x1..x2-1, y1..y2-1; a wider pen grows
+  // to both sides of that path, as a centred pen does.
+  int w = std::max(Pen.Width, 1);
+  int before = w / 2;
+  int after = w - before;
+  int left = x1, top = y1, right = x2 - 1, bottom = y2 - 1;
+  FillRect(left - before, top - before, right + after, top + after, Pen.Color);
+  FillRect(left - before, bottom - before, right + after, bottom + after, Pen.Color);
+  FillRect(left - before, top - before, left + after, bottom + after, Pen.Color);
+  FillRect(right - before, top - before, right + after, bottom + after, Pen.Color);
+}
+
+void Canvas::MoveTo(int x, int y) {
+  penX_ = x;
+  penY_ = y;
+}
+
+// One spot of a wide pen: a disc of the pen's width, which gives round ends and joins.
+void Canvas::Dot(int cx, int cy, int width, Colour c) {
+  if (width <= 1) {
+    target_->SetPixel(cx, cy, c);
+    return;
+  }
+  int lo = -(width / 2);
+  double r2 = (width / 2.0) * (width / 2.0);
+  for (int oy = lo; oy < lo + width; ++oy) {
+    for (int ox = lo; ox < lo + width; ++ox) {
+      double fx = ox + 0.5, fy = oy + 0.5;
+      if (width % 2 == 1) fx = ox, fy = oy;
+      if (fx * fx + fy * fy <= r2 + 0.01) target_->SetPixel(cx + ox, cy + oy, c);
+    }
+  }
+}
+
+void Canvas::LineTo(int x, int y) {
+  int x0 = penX_, y0 = penY_;
+  int dx = std::abs(x - x0), dy = -std::abs(y - y0);
+  int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+  int err = dx + dy;
+  int w = std::max(Pen.Width, 1);
+  while (true) {
+    bool last = x0 == x && y0 == y;
+    if (!last || w > 1) Dot(x0, y0, w, Pen.Color);
+    if (last) break;
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+  penX_ = x;
+  penY_ = y;
+}
+
+int Canvas::TextWidth(std::string_view text) {
+  FontEngine& fonts = FontEngine::Instance();
+  int width = 0;
+  for (char32_t cp : CodePointsFromSjis(text)) {
+    width += fonts.GetGlyph(Font.Name, Font.Size, Font.Bold, cp).Advance;
+  }
+  return width;
+}
+
+int Canvas::TextHeight(std::string_view) {
+  FontMetrics m = FontEngine::Instance().Metrics(Font.Name, Font.Size);
+  return m.Ascent + m.Descent;
+}
+
+void Canvas::TextOut(int x, int y, std::string_view text) {
+  if (text.empty()) return;
+  FontEngine& fonts = FontEngine::Instance();
+  FontMetrics m = fonts.Metrics(Font.Name, Font.Size);
+  std::u32string cps = CodePointsFromSjis(text);
+  if (Brush.Style() == BrushStyle::Solid) {
+    int width = 0;
+    for (char32_t cp : cps) width += fonts.GetGlyph(Font.Name, Font.Size, Font.Bold, cp).Advance;
+    FillRect(x, y, x + width, y + m.Ascent + m.Descent, Brush.Color());
+  }
+  Bitmap& bm = *target_;
+  const int fr = RedOf(Font.Color), fg = GreenOf(Font.Color), fb = BlueOf(Font.Color);
+  int penX = x;
+  const int baseline = y + m.Ascent;
+  for (char32_t cp : cps) {
+    const Glyph& g = fonts.GetGlyph(Font.Name, Font.Size, Font.Bold, cp);
+    int gx = penX + g.Left;
+    int gy = baseline - g.Top;
+    for (int row = 0; row < g.Rows; ++row) {
+      int py = gy + row;
+      if (py < 0 || py >= bm.Height()) continue;
+      const std::uint8_t* cov = g.Coverage.data() + static_cast<std::size_t>(row) * g.Width;
+      std::uint8_t* out = bm.Row(py);
+      int from = std::max(0, -gx), to = std::min(g.Width, bm.Width() - gx);
+      for (int col = from; col < to; ++col) {
+        unsigned a = cov[col];
+        if (a == 0) continue;
+        std::uint8_t* p = out + 3 * (gx + col);
+        if (a == 255) {
+          p[0] = static_cast<std::uint8_t>(fr);
+          p[1] = static_cast<std::uint8_t>(fg);
+          p[2] = static_cast<std::uint8_t>(fb);
+        } else {
+          p[0] = static_cast<std::uint8_t>((fr * a + p[0] * (255 - a)) / 255);
+          p[1] = static_cast<std::uint8_t>((fg * a + p[1] * (255 - a)) / 255);
+          p[2] = static_cast<std::uint8_t>((fb * a + p[2] * (255 - a)) / 255);
+        }
+      }
+    }
+    penX += g.Advance;
+    if (penX >= bm.Width() && penX > x) break;
+  }
+}
+
+}  // namespace qb

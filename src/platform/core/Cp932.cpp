@@ -1,0 +1,100 @@
+#include "platform/Cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Errors.h"
+
+namespace qb {
+namespace {
+
+// An iconv descriptor, opened once per direction and reused; closed at exit.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      throw EncodingError(std::string("iconv cannot convert ") + from + " to " + to);
+    }
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts the whole input. On a sequence that does not convert, either throws or, when
+  // replacement is given, writes it and skips one input byte.
+  std::string Run(std::string_view in, std::string_view replacement, bool strict) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::string out;
+    out.resize(in.size() * 4 + 16);
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    while (srcLeft > 0) {
+      if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) break;
+      if (errno == E2BIG) {
+        std::size_t used = static_cast<std::size_t>(dst - out.data());
+        out.resize(out.size() * 2);
+        dst = out.data() + used;
+        dstLeft = out.size() - used;
+        continue;
+      }
+      if (strict) {
+        throw EncodingError("no code page 932 form for the text \"" + std::string(in) + "\"");
+      }
+      if (dstLeft < replacement.size() + 8) {
+        std::size_t used = static_cast<std::size_t>(dst - out.data());
+        out.resize(out.size() * 2 + replacement.size());
+        dst = out.data() + used;
+        dstLeft = out.size() - used;
+      }
+      std::memcpy(dst, replacement.data(), replacement.size());
+      dst += replacement.size();
+      dstLeft -= replacement.size();
+      ++src;
+      --srcLeft;
+    }
+    out.resize(static_cast<std::size_t>(dst - out.data()));
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// "SHIFT_JIS" would turn ～ into 〜 and refuse －; CP932 is what the game's strings are.
+Converter& ToSjis() {
+  thread_local Converter c("CP932", "UTF-8");
+  return c;
+}
+Converter& FromSjisToUtf8() {
+  thread_local Converter c("UTF-8", "CP932");
+  return c;
+}
+Converter& FromSjisToUtf32() {
+  thread_local Converter c("UTF-32LE", "CP932");
+  return c;
+}
+
+}  // namespace
+
+std::string Sjis(std::string_view utf8) { return ToSjis().Run(utf8, {}, true); }
+
+std::string Utf8FromSjis(std::string_view sjis) {
+  return FromSjisToUtf8().Run(sjis, "\xEF\xBF\xBD", false);
+}
+
+std::u32string CodePointsFromSjis(std::string_view sjis) {
+  static constexpr char kReplacement[] = {'\xFD', '\xFF', '\0', '\0'};
+  std::string bytes = FromSjisToUtf32().Run(sjis, std::string_view(kReplacement, 4), false);
+  std::u32string out(bytes.size() / 4, U'\0');
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + 4 * i);
+    out[i] = static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (b[3] << 24));
+  }
+  return out;
+}
+
+}  // namespace qb

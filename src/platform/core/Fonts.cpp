@@ -1,0 +1,219 @@
+#include "platform/core/Fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <unordered_map>
+
+#include "platform/Cp932.h"
+
+namespace qb {
+namespace {
+
+// Nothing on Debian knows the face name the game asks for; without this alias fontconfig
+// would hand out a Latin-only face, and ":lang=ja" alone would pick a fixed-pitch one where
+// the game was drawn with a proportional face.
+constexpr const char kAliases[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <alias binding="same">
+    <family>ＭＳ Ｐゴシック</family>
+    <prefer><family>IPAPGothic</family><family>IPAexGothic</family></prefer>
+  </alias>
+</fontconfig>
+)";
+
+struct FtLibrary {
+  FT_Library lib = nullptr;
+  FtLibrary() {
+    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+  }
+  ~FtLibrary() {
+    if (lib) FT_Done_FreeType(lib);
+  }
+};
+
+struct FtFace {
+  FT_Face face = nullptr;
+  ~FtFace() {
+    if (face) FT_Done_Face(face);
+  }
+};
+
+struct FcConfigOwner {
+  FcConfig* config = nullptr;
+  ~FcConfigOwner() {
+    if (config) FcConfigDestroy(config);
+  }
+};
+
+struct FcPatternOwner {
+  FcPattern* p = nullptr;
+  explicit FcPatternOwner(FcPattern* pattern) : p(pattern) {}
+  ~FcPatternOwner() {
+    if (p) FcPatternDestroy(p);
+  }
+  FcPatternOwner(const FcPatternOwner&) = delete;
+  FcPatternOwner& operator=(const FcPatternOwner&) = delete;
+};
+
+bool CoversJapanese(FcPattern* font) {
+  FcCharSet* cs = nullptr;
+  return FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) == FcResultMatch &&
+         FcCharSetHasChar(cs, 0x3042) && FcCharSetHasChar(cs, 0x6F22);
+}
+
+}  // namespace
+
+struct FontEngine::Impl {
+  FtLibrary library;
+  FcConfigOwner fc;
+  // One face per requested name; faces are opened once and kept for the program's life.
+  std::map<std::string, std::unique_ptr<FtFace>> faces;
+  std::unordered_map<std::uint64_t, Glyph> glyphs;
+  std::map<std::pair<FT_Face, int>, FontMetrics> metrics;
+  std::map<std::string, int> faceIds;
+  bool japanese = false;
+  bool warned = false;
+
+  Impl() {
+    fc.config = FcInitLoadConfigAndFonts();
+    if (fc.config) {
+      FcConfigParseAndLoadFromMemory(fc.config, reinterpret_cast<const FcChar8*>(kAliases),
+                                     FcTrue);
+    }
+  }
+
+  std::string FindFile(const std::string& utf8Name, int& index) {
+    if (!fc.config) return {};
+    auto match = [&](FcPattern* pattern) -> FcPattern* {
+      FcConfigSubstitute(fc.config, pattern, FcMatchPattern);
+      FcDefaultSubstitute(pattern);
+      FcResult result;
+      return FcFontMatch(fc.config, pattern, &result);
+    };
+    FcPatternOwner wanted(FcPatternCreate());
+    FcPatternAddString(wanted.p, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8Name.c_str()));
+    FcPatternOwner found(match(wanted.p));
+    if (!found.p || !CoversJapanese(found.p)) {
+      FcPatternOwner fallback(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja")));
+      FcPatternOwner second(match(fallback.p));
+      if (second.p && CoversJapanese(second.p)) std::swap(found.p, second.p);
+    }
+    if (!found.p) return {};
+    japanese = japanese || CoversJapanese(found.p);
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(found.p, FC_FILE, 0, &file) != FcResultMatch) return {};
+    if (FcPatternGetInteger(found.p, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    return reinterpret_cast<const char*>(file);
+  }
+
+  // The face for a name, opened on first use; null when no font at all can be found.
+  FT_Face Face(const std::string& sjisName) {
+    auto it = faces.find(sjisName);
+    if (it == faces.end()) {
+      auto owner = std::make_unique<FtFace>();
+      int index = 0;
+      std::string file = FindFile(Utf8FromSjis(sjisName), index);
+      if (library.lib && !file.empty()) {
+        if (FT_New_Face(library.lib, file.c_str(), index, &owner->face) != 0) owner->face = nullptr;
+      }
+      if (!japanese && !warned) {
+        warned = true;
+        std::fprintf(stderr,
+                     "qb: no Japanese font found (install fonts-ipafont-gothic); "
+                     "Japanese text will not show\n");
+      }
+      faceIds.emplace(sjisName, static_cast<int>(faceIds.size()));
+      it = faces.emplace(sjisName, std::move(owner)).first;
+    }
+    return it->second->face;
+  }
+
+  bool SetSize(FT_Face face, int pixels) {
+    return FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) == 0;
+  }
+};
+
+FontEngine& FontEngine::Instance() {
+  static FontEngine engine;
+  return engine;
+}
+
+FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {}
+FontEngine::~FontEngine() = default;
+
+int FontEngine::PixelsFromPoints(int points) {
+  return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
+
+bool FontEngine::HasJapaneseFace() {
+  impl_->Face(Sjis("ＭＳ Ｐゴシック"));
+  return impl_->japanese;
+}
+
+FontMetrics FontEngine::Metrics(const std::string& faceName, int points) {
+  int pixels = PixelsFromPoints(points);
+  FT_Face face = impl_->Face(faceName);
+  if (!face || pixels <= 0) return {pixels > 0 ? pixels : 0, 0};
+  auto key = std::make_pair(face, pixels);
+  auto it = impl_->metrics.find(key);
+  if (it != impl_->metrics.end()) return it->second;
+  FontMetrics m;
+  if (impl_->SetSize(face, pixels)) {
+    m.Ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+    m.Descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+  }
+  impl_->metrics.emplace(key, m);
+  return m;
+}
+
+const Glyph& FontEngine::GetGlyph(const std::string& faceName, int points, bool bold,
+                                  char32_t codePoint) {
+  int pixels = PixelsFromPoints(points);
+  FT_Face face = impl_->Face(faceName);
+  std::uint64_t key = (static_cast<std::uint64_t>(impl_->faceIds[faceName]) << 48) |
+                      (static_cast<std::uint64_t>(pixels & 0x7FFF) << 33) |
+                      (static_cast<std::uint64_t>(bold) << 32) | codePoint;
+  auto it = impl_->glyphs.find(key);
+  if (it != impl_->glyphs.end()) return it->second;
+
+  Glyph g;
+  if (face && pixels > 0 && impl_->SetSize(face, pixels) &&
+      FT_Load_Char(face, codePoint, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
+    FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    g.Left = slot->bitmap_left;
+    g.Top = slot->bitmap_top;
+    g.Rows = static_cast<int>(bm.rows);
+    g.Advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    int width = static_cast<int>(bm.width);
+    // Bold as the toolkit made it: the glyph struck twice, one pixel apart, one pixel wider.
+    g.Width = width + (bold ? 1 : 0);
+    if (bold) ++g.Advance;
+    g.Coverage.assign(static_cast<std::size_t>(g.Width) * g.Rows, 0);
+    for (int y = 0; y < g.Rows; ++y) {
+      const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+      for (int x = 0; x < width; ++x) {
+        std::uint8_t a = bm.pixel_mode == FT_PIXEL_MODE_MONO
+                             ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0)
+                             : row[x];
+        std::uint8_t& c0 = g.Coverage[static_cast<std::size_t>(y) * g.Width + x];
+        c0 = std::max(c0, a);
+        if (bold) {
+          std::uint8_t& c1 = g.Coverage[static_cast<std::size_t>(y) * g.Width + x + 1];
+          c1 = std::max(c1, a);
+        }
+      }
+    }
+  } else if (pixels > 0) {
+    g.Advance = pixels / 2;
+  }
+  return impl_->glyphs.emplace(key, std::move(g)).first->second;
+}
+
+}  // namespace qb

@@ -1,0 +1,46 @@
+#pragma once
+// The text engine behind the canvas: finds a face by the name the game asks for, renders and
+// caches glyphs. Private to the platform layer.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+struct Glyph {
+  int Left = 0;     // from the pen position to the first column of the coverage
+  int Top = 0;      // from the baseline up to the first row of the coverage
+  int Width = 0;
+  int Rows = 0;
+  int Advance = 0;  // pixels the pen moves on
+  std::vector<std::uint8_t> Coverage;  // Width x Rows, 0 (none) to 255 (full)
+};
+
+struct FontMetrics {
+  int Ascent = 0;   // pixels above the baseline
+  int Descent = 0;  // pixels below it; a text cell is Ascent + Descent high
+};
+
+class FontEngine {
+ public:
+  static FontEngine& Instance();
+  ~FontEngine();
+
+  // Point sizes are taken at 96 dots per inch, as the desktop the game was drawn on had.
+  static int PixelsFromPoints(int points);
+
+  // faceName is a code page 932 string, as the game stores it.
+  const Glyph& GetGlyph(const std::string& faceName, int points, bool bold, char32_t codePoint);
+  FontMetrics Metrics(const std::string& faceName, int points);
+
+  // Whether a Japanese face was found; when not, text still draws with what there is.
+  bool HasJapaneseFace();
+
+ private:
+  FontEngine();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qb

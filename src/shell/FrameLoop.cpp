@@ -1,0 +1,55 @@
+// The frame timer and the composition of one frame.
+#include "platform/BlockCopy.h"
+#include "platform/Errors.h"
+#include "shell/TForm1.h"
+
+namespace qb {
+
+void TForm1::Timer1Timer() {
+  FrameTick();
+  // Once a second of wall-clock time the interval is nudged towards eight or nine frames a
+  // second: lengthened by the excess over nine, shortened by the shortfall below nine, never
+  // below 70 ms.
+  double now = clock().Now();
+  if (now > NextCheck) {
+    NextCheck = now + 1.0 / 86400.0;
+    int32 n = FramesThisSecond;
+    if (n >= 10) Timer1.Interval += n - 9;
+    if (n <= 7 && Timer1.Interval - (9 - n) >= 70) Timer1.Interval -= 9 - n;
+    FramesThisSecond = 0;
+  }
+}
+
+void TForm1::FrameTick() {
+  ++FramesThisSecond;
+  PaintFrame();
+}
+
+void TForm1::PaintFrame() {
+  Canvas& c = cg.Canvas();
+  c.Brush.SetColor(clBlack);
+  c.Pen.Color = clBlack;
+  c.Rectangle(-1, -1, 513, 385);
+  BitBlt(cg, 0, 0, 512, 384, Bitmaps[7], 0, 0, RasterOp::Copy);
+  if (Scene >= 0) DrawChoices();
+}
+
+void TForm1::CopyBackgroundPage() {
+  // The composed background takes the page's size: a start picture that could not be read
+  // leaves entry 7 empty, and the first background must still show.
+  Bitmaps[7].SetSize(Bitmaps[6].Width(), Bitmaps[6].Height());
+  BitBlt(Bitmaps[7], 0, 0, 512, 384, Bitmaps[6], 0, 0, RasterOp::Copy);
+}
+
+void TForm1::LoadBackground(const std::string& name) {
+  try {
+    haikei.LoadFromFile(ProgramPath("/cg/" + name));
+  } catch (const PictureError&) {
+    return;
+  }
+  Bitmaps[6].SetSize(512, 384);
+  StretchBlt(Bitmaps[6], 0, 0, 512, 384, haikei, 0, 0, 64, 48);
+  CopyBackgroundPage();
+}
+
+}  // namespace qb

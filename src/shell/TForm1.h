@@ -1,0 +1,148 @@
+#pragma once
+// The main form: its components, and every operation of the game as one of its methods. The
+// methods live in the folder of the subsystem they belong to: shell/ (start-up, frame loop,
+// input, sound), game/ (the game step), view/ (what is drawn), storage/ (the files).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/WaveMixer.h"
+#include "shell/Unit1.h"
+
+namespace qb {
+
+struct TTimer {
+  int Interval = 90;  // milliseconds
+  bool Enabled = true;
+};
+
+// What the form is given by whoever runs it: the desktop for the game, headless stand-ins for
+// the replay driver and the tests.
+struct FormServices {
+  WaveMixer& Mixer;
+  class Dialogs& Dialogs;
+  class Clock& Clock;
+  RandomSource& Random;
+  std::string ProgramDir;  // the folder of the executable, without a trailing separator
+};
+
+// The divider lines shimmer from a generator of their own, so that the game's draws do not
+// depend on how many frames were drawn.
+class ShimmerRandom {
+ public:
+  int Bit() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return static_cast<int>(state_ >> 63);
+  }
+
+ private:
+  std::uint64_t state_ = 0x9E3779B97F4A7C15ull;
+};
+
+class TForm1 : public Unit1 {
+ public:
+  explicit TForm1(FormServices services);
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Components.
+  Bitmap cg{512, 384};  // the visible picture
+  Bitmap haikei;        // the current background picture as loaded from its file
+  TTimer Timer1;
+  WaveMixer& WaveMix1;
+  std::array<WaveHandle, 5> WaveSlot;
+
+  // Called with the name of every PlayWave, played or not; the replay driver lists them.
+  std::function<void(const std::string&)> OnPlayWave;
+  // Called with every text set on a narration row; the row itself keeps it only as pixels.
+  std::function<void(int, const std::string&)> OnSetNarration;
+
+  // shell/: start-up, frame loop, shut-down.
+  void FormCreate();
+  void FormClose();
+  void FormDestroy();
+  void Timer1Timer();
+  void FrameTick();
+  void PaintFrame();
+  void LoadBackground(const std::string& name);
+  void ResetPlayer();
+
+  // shell/: input.
+  void cgMouseDown(MouseButton Button, int X, int Y);
+  void cgMouseMove(int X, int Y);
+  void FormKeyDown(int& Key);
+
+  // shell/: sound.
+  void PlayWave(const std::string& name);
+
+  // game/: the step run on every click, and what it calls.
+  void Advance(int32 X, int32 Y, int32 IsRight);
+  void InitTables();
+  void ReportChanges();
+
+  // view/: what the picture shows.
+  void AddLog(int32 kind, const std::string& text);
+  void Narrate(int Row, const std::string& Text);
+  void SetNarration(std::uint8_t Row, std::uint8_t Size, const std::string& Text);
+  void DrawStatus();
+  void AskQuestion(const std::string& A1, const std::string& A2, const std::string& A3,
+                   const std::string& A4, const std::string& A5);
+  void DrawChoices();
+
+  // storage/: the save file and the play record.
+  void LoadData();
+  void SaveData();
+  // The two halves of SaveData: the count of runs, and the record of run PlayCount.
+  void WriteSaveFile();
+  void WritePlayRecord();
+
+  // R(n): a whole number from 0 to n - 1 from the game's generator; R(n) for n <= 0 is 0 and
+  // takes no draw.
+  int32 Random(int32 n);
+
+  // The full name of a file of the game, from its relative part such as "/dat/my.dat".
+  std::string ProgramPath(const std::string& relative) const;
+
+  // The 226 lines of dat/name.dat, read at start-up and kept as the game always kept them.
+  std::vector<std::string> Names;
+  // Whether a run has started since the program started (see SaveData).
+  bool RunStartedThisSession = false;
+
+  Dialogs& dialogs() { return services_.Dialogs; }
+  Clock& clock() { return services_.Clock; }
+
+ private:
+  // game/: the parts of the step.
+  void UseItem();
+  void DispatchScene();
+  void CloseStep();
+  void EndOfRun();
+  void PoseQuestion(int32 q);
+  void ApplyAnswer(int32 q);
+  void StartBattle();
+  void StartRoadEvent();
+  void RoadEventScene();
+  void BattleScene();
+
+  // shell/: copies the background page (entry 6) over the composed background (entry 7),
+  // which wipes every narration row painted there.
+  void CopyBackgroundPage();
+
+  // view/: the drawing steps of DrawChoices.
+  void DrawLog();
+  void RevealNarration();
+
+  FormServices services_;
+  ShimmerRandom shimmer_;
+};
+
+}  // namespace qb

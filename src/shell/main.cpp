@@ -1,0 +1,69 @@
+// The program entry: opens the window, creates the form and runs the message loop, with the
+// frame timer, until the window is closed.
+#include <cstdio>
+#include <exception>
+
+#include "platform/Clock.h"
+#include "platform/Process.h"
+#include "platform/Random.h"
+#include "platform/Window.h"
+#include "shell/Application.h"
+#include "shell/TForm1.h"
+
+int main() {
+  using namespace qb;
+  try {
+    Desktop desktop("Q.B.", 512, 384);
+    Window& window = desktop.MainWindow();
+    SystemClock clock;
+    ClockSeededRandom random;
+    TForm1 form({desktop.Mixer(), desktop.ModalDialogs(), clock, random, ExecutableDirectory()});
+
+    // The frame timer: one Timer1Timer per interval, measured from the end of the last one,
+    // as a message-based timer fires. Dialogs keep it running through the modal idle hook.
+    std::uint64_t due = MonotonicMilliseconds() + static_cast<std::uint64_t>(form.Timer1.Interval);
+    auto runTimer = [&] {
+      if (!form.Timer1.Enabled || MonotonicMilliseconds() < due) return;
+      RunHandler(form, [&] { form.Timer1Timer(); });
+      window.Present(form.cg);
+      due = MonotonicMilliseconds() + static_cast<std::uint64_t>(form.Timer1.Interval);
+    };
+    desktop.SetModalIdle(runTimer);
+
+    RunHandler(form, [&] { form.FormCreate(); });
+    window.Present(form.cg);
+
+    for (bool open = true; open;) {
+      std::uint64_t now = MonotonicMilliseconds();
+      int wait = due > now ? static_cast<int>(due - now) : 0;
+      InputEvent e;
+      while (open && window.WaitEvent(e, wait)) {
+        switch (e.Kind) {
+          case InputEvent::Type::MouseDown:
+            RunHandler(form, [&] { form.cgMouseDown(e.Button, e.X, e.Y); });
+            break;
+          case InputEvent::Type::MouseMove:
+            form.cgMouseMove(e.X, e.Y);
+            break;
+          case InputEvent::Type::KeyDown: {
+            int key = e.Key;
+            RunHandler(form, [&] { form.FormKeyDown(key); });
+            break;
+          }
+          case InputEvent::Type::Close:
+            // A save that fails is reported; the window closes all the same.
+            RunHandler(form, [&] { form.FormClose(); });
+            open = false;
+            break;
+        }
+        wait = 0;
+      }
+      if (open) runTimer();
+    }
+    form.FormDestroy();
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "qb: %s\n", e.what());
+    return 1;
+  }
+}

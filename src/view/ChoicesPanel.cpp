@@ -1,0 +1,66 @@
+// The five answer rows, the log and the enemy line, drawn over every frame while a run is on.
+#include "platform/Cp932.h"
+#include "shell/TForm1.h"
+
+namespace qb {
+namespace {
+
+constexpr Colour kGrey = 0x808080;
+
+}  // namespace
+
+void TForm1::AskQuestion(const std::string& A1, const std::string& A2, const std::string& A3,
+                         const std::string& A4, const std::string& A5) {
+  PlayWave("3.wav");
+  Answer[1] = A1;
+  Answer[2] = A2;
+  Answer[3] = A3;
+  Answer[4] = A4;
+  Answer[5] = A5;
+  AnswerMode = 1;
+  AnswerIndex = 0;
+}
+
+void TForm1::DrawChoices() {
+  Canvas& c = cg.Canvas();
+  c.Brush.SetStyle(BrushStyle::Clear);
+  c.Font.Bold = true;
+  c.Font.Color = clWhite;
+  c.Font.Name = Font::DefaultName();
+
+  if (AnswerMode == 1) {
+    c.Pen.Color = kGrey;
+    c.Brush.SetColor(kGrey);
+    int32 r = MouseY / 38;
+    // Kept as designed: the bar's outline takes whatever pen width the canvas holds, 4 once
+    // a frame has drawn the divider lines, 1 before that.
+    if (r >= 1 && r <= 5) c.Rectangle(0, 38 * r, 330, 38 * r + 38);
+    c.Brush.SetStyle(BrushStyle::Clear);
+    c.Pen.Color = clWhite;
+    c.Pen.Width = 4;
+    for (int i = 1; i <= 6; ++i) {
+      c.MoveTo(0, 38 * i);
+      for (int j = 0; j <= 64; ++j) c.LineTo(5 * j + 5, 38 * i - 1 + shimmer_.Bit());
+    }
+    for (int k = 1; k <= 5; ++k) c.TextOut(12, 38 * k + 13, Answer[k]);
+  }
+
+  DrawLog();
+
+  if (EnemyPresent != 0) {
+    static const std::string kAttack = Sjis(" 攻:"), kDefence = Sjis(" 防:"),
+                             kIntellect = Sjis(" 知:"), kSpirit = Sjis(" 精:");
+    c.Font.Size = 11;
+    c.Font.Color = clWhite;
+    c.Brush.SetStyle(BrushStyle::Clear);
+    c.TextOut(2, 17,
+              "HP:" + std::to_string(EnemyHp) + kAttack + std::to_string(EnemyAttack) + kDefence +
+                  std::to_string(EnemyDefence) + kIntellect + std::to_string(EnemyIntellect) +
+                  kSpirit + std::to_string(EnemySpirit));
+    c.Font.Size = 9;
+  }
+
+  RevealNarration();
+}
+
+}  // namespace qb

@@ -1,0 +1,59 @@
+// The narration rows at the top of the picture: each text is drawn once into eight bitmaps of
+// rising brightness and then wiped in from the left over seventeen frames.
+#include <algorithm>
+#include <array>
+
+#include "platform/BlockCopy.h"
+#include "shell/TForm1.h"
+
+namespace qb {
+namespace {
+
+struct NarrationRow {
+  int Top;          // y on the composed background
+  int StripHeight;  // rows copied per pass; taller than the gap to the next row, which does no
+                    // harm because strips are ORed and the row bitmaps are black elsewhere
+};
+
+constexpr std::array<NarrationRow, 5> kRows = {{{2, 22}, {17, 37}, {42, 40}, {62, 40}, {82, 40}}};
+
+constexpr int RowBitmap(int row, int step) { return 10 * (row + 1) + step; }
+
+}  // namespace
+
+void TForm1::Narrate(int Row, const std::string& Text) {
+  SetNarration(static_cast<std::uint8_t>(Row), 10, Text);
+}
+
+void TForm1::SetNarration(std::uint8_t Row, std::uint8_t Size, const std::string& Text) {
+  if (Row > 4) return;
+  if (OnSetNarration) OnSetNarration(Row, Text);
+  if (Row == 0) CopyBackgroundPage();
+  NarrationStep[Row] = 1;
+  for (int s = 1; s <= 8; ++s) {
+    Bitmap& b = Bitmaps[RowBitmap(Row, s)];
+    b.SetSize(640, 40);
+    Canvas& c = b.Canvas();
+    c.Brush.SetColor(clBlack);
+    c.Pen.Color = c.Brush.Color();
+    c.Rectangle(0, 0, 640, 250);
+    c.Font.Size = Size;
+    c.Font.Bold = true;
+    auto level = static_cast<std::uint8_t>(32 * s - 1);
+    c.Font.Color = MakeColour(level, level, level);
+    c.TextOut(0, 0, Text);
+  }
+}
+
+void TForm1::RevealNarration() {
+  for (int r = 0; r < 5; ++r) {
+    int32 n = NarrationStep[r];
+    if (n < 1) continue;
+    BitBlt(Bitmaps[7], 2, kRows[r].Top, 32 * n, kRows[r].StripHeight,
+           Bitmaps[RowBitmap(r, std::min(n, 8))], 0, 0, RasterOp::Paint);
+    NarrationStep[r] += 1;
+    if (32 * n > 512) NarrationStep[r] = 0;
+  }
+}
+
+}  // namespace qb

@@ -1,0 +1,45 @@
+#pragma once
+// qb-replay: runs the real form without a window, a sound device, a clock or a dialog, from a
+// script of input events and a file of random draws, so that any run can be reproduced.
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qb::replay {
+
+struct Command {
+  enum class Type { Click, Middle, Right, Move, Key, Answer, Frame, Dump, Shot, Close };
+  Type Kind;
+  int X = 0;
+  int Y = 0;  // also the key code, the frame count
+  std::string Text;  // the reply of answer, the path of shot
+  int Line = 0;
+};
+
+// Thrown for a script or draws file that cannot be used; the message is the whole line
+// qb-replay prints.
+struct BadInput {
+  std::string Message;
+};
+
+// Parses the whole script before anything runs, so that a malformed line changes nothing.
+std::vector<Command> ParseScript(std::istream& in);
+// Whitespace-separated non-negative decimal integers.
+std::vector<std::int64_t> ParseDraws(std::istream& in, const std::string& fileName);
+
+struct Options {
+  std::string Dir;
+  std::string DrawsFile;
+  std::optional<std::string> ScriptFile;
+};
+
+// Parses the command line; throws BadInput.
+Options ParseCommandLine(int argc, char** argv);
+
+// Runs the commands on a fresh form in Dir. Returns the exit status: 0, or 3 when the draws
+// ran out (after printing its message to err).
+int Run(const std::string& dir, const std::vector<std::int64_t>& draws,
+        const std::vector<Command>& commands, std::ostream& out, std::ostream& err);
+
+}  // namespace qb::replay

@@ -1,0 +1,205 @@
+// Wires the real form to headless stand-ins: scripted draws and dialog replies, a silent
+// mixer that lists what was played, a clock that moves one timer interval per frame.
+#include <deque>
+#include <ostream>
+
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/Errors.h"
+#include "platform/Random.h"
+#include "platform/WaveMixer.h"
+#include "replay/Replay.h"
+#include "shell/Application.h"
+#include "shell/TForm1.h"
+
+namespace qb::replay {
+namespace {
+
+// Replies queued with "answer" are taken first in, first out, by the confirmation dialogs
+// only; a dialog with none queued is closed by its close box.
+class ScriptedDialogs : public Dialogs {
+ public:
+  std::deque<DialogResult> Replies;
+  std::vector<std::string> Shown;   // UTF-8
+  std::vector<std::string> Errors;  // UTF-8
+
+  DialogResult Confirm(const std::string& text) override {
+    Shown.push_back(Utf8FromSjis(text));
+    if (Replies.empty()) return DialogResult::Closed;
+    DialogResult r = Replies.front();
+    Replies.pop_front();
+    return r;
+  }
+  void Message(const std::string& text) override { Shown.push_back(Utf8FromSjis(text)); }
+  void ShowError(const std::string& utf8Text) override { Errors.push_back(utf8Text); }
+};
+
+void Json(std::ostream& out, const std::string& utf8) {
+  out << '"';
+  for (unsigned char ch : utf8) {
+    switch (ch) {
+      case '"': out << "\\\""; break;
+      case '\\': out << "\\\\"; break;
+      case '\n': out << "\\n"; break;
+      case '\r': out << "\\r"; break;
+      case '\t': out << "\\t"; break;
+      default:
+        if (ch < 0x20) {
+          static const char hex[] = "0123456789abcdef";
+          out << "\\u00" << hex[ch >> 4] << hex[ch & 15];
+        } else {
+          out << static_cast<char>(ch);
+        }
+    }
+  }
+  out << '"';
+}
+
+void JsonList(std::ostream& out, const std::vector<std::string>& items) {
+  out << '[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out << ", ";
+    Json(out, items[i]);
+  }
+  out << ']';
+}
+
+struct Driver {
+  ScriptedRandom random;
+  FixedClock clock{45000.0};
+  SilentWaveMixer mixer;
+  ScriptedDialogs dialogs;
+  std::vector<std::string> sounds;
+  std::array<std::string, 5> narration;
+  TForm1 form;
+
+  Driver(const std::string& dir, const std::vector<std::int64_t>& draws)
+      : random(draws), form({mixer, dialogs, clock, random, dir}) {
+    form.OnPlayWave = [this](const std::string& name) { sounds.push_back(name); };
+    form.OnSetNarration = [this](int row, const std::string& text) {
+      narration[static_cast<std::size_t>(row)] = Utf8FromSjis(text);
+    };
+  }
+
+  void Dump(std::ostream& out) {
+    const tmy& p = form.Player;
+    out << "{\"scene\": " << form.Scene << ", \"eventReturnScene\": " << form.EventReturnScene
+        << ", \"battleReturnScene\": " << form.BattleReturnScene << ", \"player\": {"
+        << "\"lv\": " << p.Lv << ", \"ark\": " << p.Ark << ", \"hp\": " << p.Hp
+        << ", \"attack\": " << p.Attack << ", \"intellect\": " << p.Intellect
+        << ", \"spirit\": " << p.Spirit << ", \"darkness\": " << p.Darkness
+        << ", \"love\": " << p.Love << ", \"sociability\": " << p.Sociability
+        << ", \"control\": " << p.Control << ", \"musicality\": " << p.Musicality
+        << ", \"weirdness\": " << p.Weirdness << ", \"creativity\": " << p.Creativity
+        << ", \"mystery\": " << p.Mystery << ", \"affinity\": " << p.Affinity
+        << ", \"playCount\": " << p.PlayCount << ", \"questionSet\": " << p.QuestionSet
+        << ", \"itemCount\": " << p.ItemCount() << ", \"distance\": " << p.Distance()
+        << ", \"counters\": [";
+    for (int i = 0; i <= 13; ++i) out << (i ? ", " : "") << p.Counters[i];
+    out << "], \"items\": {";
+    bool first = true;
+    for (int k = 0; k < 1000; ++k) {
+      if (p.ItemFlag[k] == 0) continue;
+      out << (first ? "" : ", ") << '"' << k << "\": " << p.ItemFlag[k];
+      first = false;
+    }
+    out << "}}, \"enemy\": {\"present\": " << form.EnemyPresent << ", \"hp\": " << form.EnemyHp
+        << ", \"attack\": " << form.EnemyAttack << ", \"defence\": " << form.EnemyDefence
+        << ", \"intellect\": " << form.EnemyIntellect << ", \"spirit\": " << form.EnemySpirit
+        << "}, \"answerMode\": " << form.AnswerMode << ", \"answerIndex\": " << form.AnswerIndex
+        << ", \"mouseY\": " << form.MouseY << ", \"answers\": [";
+    for (int k = 1; k <= 5; ++k) {
+      if (k > 1) out << ", ";
+      Json(out, Utf8FromSjis(form.Answer[k]));
+    }
+    out << "], \"log\": [";
+    for (int i = 1; i <= 12; ++i) {
+      out << (i > 1 ? ", " : "") << '[' << form.LogKind[i] << ", ";
+      Json(out, Utf8FromSjis(form.LogText[i]));
+      out << ']';
+    }
+    out << "], \"narration\": ";
+    JsonList(out, {narration.begin(), narration.end()});
+    out << ", \"narrationStep\": [";
+    for (int r = 0; r < 5; ++r) out << (r ? ", " : "") << form.NarrationStep[r];
+    out << "], \"sounds\": ";
+    JsonList(out, sounds);
+    out << ", \"dialogs\": ";
+    JsonList(out, dialogs.Shown);
+    out << ", \"errors\": ";
+    JsonList(out, dialogs.Errors);
+    out << "}\n";
+    sounds.clear();
+    dialogs.Shown.clear();
+    dialogs.Errors.clear();
+  }
+
+  // Runs the commands; false when the script closed the window.
+  void Execute(const std::vector<Command>& commands, std::ostream& out) {
+    auto handle = [this](auto&& f) { RunHandler(form, f); };
+    for (const Command& c : commands) {
+      switch (c.Kind) {
+        case Command::Type::Click:
+          handle([&] { form.cgMouseDown(MouseButton::Left, c.X, c.Y); });
+          break;
+        case Command::Type::Middle:
+          handle([&] { form.cgMouseDown(MouseButton::Middle, c.X, c.Y); });
+          break;
+        case Command::Type::Right:
+          handle([&] { form.cgMouseDown(MouseButton::Right, c.X, c.Y); });
+          break;
+        case Command::Type::Move:
+          form.cgMouseMove(c.X, c.Y);
+          break;
+        case Command::Type::Key: {
+          int key = c.Y;
+          handle([&] { form.FormKeyDown(key); });
+          break;
+        }
+        case Command::Type::Answer:
+          dialogs.Replies.push_back(c.Text == "yes"  ? DialogResult::Yes
+                                    : c.Text == "no" ? DialogResult::No
+                                                     : DialogResult::Closed);
+          break;
+        case Command::Type::Frame:
+          for (int i = 0; i < c.Y; ++i) {
+            clock.AddSeconds(form.Timer1.Interval / 1000.0);
+            handle([&] { form.Timer1Timer(); });
+          }
+          break;
+        case Command::Type::Dump:
+          Dump(out);
+          break;
+        case Command::Type::Shot:
+          try {
+            form.cg.SaveToFile(c.Text);
+          } catch (const PictureError& e) {
+            throw BadInput{"qb-replay: line " + std::to_string(c.Line) + ": " + e.what()};
+          }
+          break;
+        case Command::Type::Close:
+          handle([&] { form.FormClose(); });
+          return;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+int Run(const std::string& dir, const std::vector<std::int64_t>& draws,
+        const std::vector<Command>& commands, std::ostream& out, std::ostream& err) {
+  Driver driver(dir, draws);
+  try {
+    RunHandler(driver.form, [&] { driver.form.FormCreate(); });
+    driver.Execute(commands, out);
+  } catch (const OutOfDraws&) {
+    out.flush();
+    err << "qb-replay: out of draws\n";
+    return 3;
+  }
+  driver.form.FormDestroy();
+  return 0;
+}
+
+}  // namespace qb::replay

@@ -1,0 +1,147 @@
+// The replay script and the draws file: both are read whole before the form runs, so that a
+// malformed line or number changes nothing in the program directory.
+#include <cctype>
+#include <charconv>
+#include <istream>
+#include <sstream>
+
+#include "replay/Replay.h"
+
+namespace qb::replay {
+namespace {
+
+[[noreturn]] void BadLine(int line, const std::string& why) {
+  throw BadInput{"qb-replay: line " + std::to_string(line) + ": " + why};
+}
+
+bool ParseInt(const std::string& word, int& value) {
+  if (word.empty()) return false;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return ec == std::errc() && end == word.data() + word.size();
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream s(line);
+  std::vector<std::string> words;
+  for (std::string w; s >> w;) words.push_back(w);
+  return words;
+}
+
+}  // namespace
+
+std::vector<Command> ParseScript(std::istream& in) {
+  std::vector<Command> commands;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> w = Words(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    Command c{};
+    c.Line = number;
+    const std::string& verb = w[0];
+    auto needArgs = [&](std::size_t n) {
+      if (w.size() != n + 1) {
+        BadLine(number, "\"" + verb + "\" takes " + std::to_string(n) + " argument" +
+                            (n == 1 ? "" : "s"));
+      }
+    };
+    auto point = [&](Command::Type type) {
+      needArgs(2);
+      c.Kind = type;
+      if (!ParseInt(w[1], c.X) || !ParseInt(w[2], c.Y)) {
+        BadLine(number, "coordinates must be integers: " + w[1] + " " + w[2]);
+      }
+    };
+    if (verb == "click") {
+      point(Command::Type::Click);
+    } else if (verb == "middle") {
+      point(Command::Type::Middle);
+    } else if (verb == "right") {
+      point(Command::Type::Right);
+    } else if (verb == "move") {
+      point(Command::Type::Move);
+    } else if (verb == "key") {
+      needArgs(1);
+      c.Kind = Command::Type::Key;
+      if (w[1] == "F1") {
+        c.Y = 0x70;
+      } else if (!ParseInt(w[1], c.Y) || c.Y < 0) {
+        BadLine(number, "unknown key " + w[1]);
+      }
+    } else if (verb == "answer") {
+      needArgs(1);
+      c.Kind = Command::Type::Answer;
+      c.Text = w[1];
+      if (c.Text != "yes" && c.Text != "no" && c.Text != "close") {
+        BadLine(number, "answer must be yes, no or close, not " + c.Text);
+      }
+    } else if (verb == "frame") {
+      c.Kind = Command::Type::Frame;
+      c.Y = 1;
+      if (w.size() > 2) BadLine(number, "\"frame\" takes at most one argument");
+      if (w.size() == 2 && (!ParseInt(w[1], c.Y) || c.Y < 1)) {
+        BadLine(number, "frame count must be a whole number of 1 or more: " + w[1]);
+      }
+    } else if (verb == "dump") {
+      needArgs(0);
+      c.Kind = Command::Type::Dump;
+    } else if (verb == "shot") {
+      c.Kind = Command::Type::Shot;
+      std::size_t at = line.find("shot") + 4;
+      while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+      c.Text = line.substr(at);
+      while (!c.Text.empty() && std::isspace(static_cast<unsigned char>(c.Text.back()))) {
+        c.Text.pop_back();
+      }
+      if (c.Text.empty()) BadLine(number, "\"shot\" needs a path");
+    } else if (verb == "close") {
+      needArgs(0);
+      c.Kind = Command::Type::Close;
+    } else {
+      BadLine(number, "unknown command \"" + verb + "\"");
+    }
+    commands.push_back(c);
+  }
+  return commands;
+}
+
+std::vector<std::int64_t> ParseDraws(std::istream& in, const std::string& fileName) {
+  std::vector<std::int64_t> draws;
+  for (std::string word; in >> word;) {
+    std::int64_t v = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size() || v < 0 || word[0] == '+') {
+      throw BadInput{"qb-replay: " + fileName + ": not a non-negative whole number: " +
+                     word.substr(0, 40)};
+    }
+    draws.push_back(v);
+  }
+  if (in.bad()) throw BadInput{"qb-replay: cannot read " + fileName};
+  return draws;
+}
+
+Options ParseCommandLine(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw BadInput{"qb-replay: " + arg + " needs a value"};
+      return argv[++i];
+    };
+    if (arg == "--dir") {
+      o.Dir = value();
+    } else if (arg == "--draws") {
+      o.DrawsFile = value();
+    } else if (arg == "--script") {
+      o.ScriptFile = value();
+    } else {
+      throw BadInput{"qb-replay: unknown argument " + arg +
+                     " (usage: qb-replay --dir DIR --draws FILE [--script FILE])"};
+    }
+  }
+  if (o.Dir.empty()) throw BadInput{"qb-replay: --dir DIR is missing"};
+  if (o.DrawsFile.empty()) throw BadInput{"qb-replay: --draws FILE is missing"};
+  return o;
+}
+
+}  // namespace qb::replay
