@@ -1,0 +1,170 @@
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Errors.h"
+
+namespace qb {
+
+namespace {
+
+// No picture of this game is larger than its 512 x 384 window; the limit only keeps a damaged
+// or hostile header from asking for gigabytes.
+constexpr std::int64_t kMaxSide = 8192;
+
+constexpr std::uint32_t kRgb = 0;        // uncompressed
+constexpr std::uint32_t kBitFields = 3;  // uncompressed with colour masks
+
+struct RwCloser {
+  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+using RwOwner = std::unique_ptr<SDL_RWops, RwCloser>;
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfaceOwner = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+std::uint32_t U16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+std::uint32_t U32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::int32_t S32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
+
+void PutU16(std::uint8_t* p, std::uint32_t v) {
+  p[0] = v & 0xFF;
+  p[1] = (v >> 8) & 0xFF;
+}
+void PutU32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xFF;
+}
+
+[[noreturn]] void Fail(const std::string& path, const std::string& why) {
+  throw PictureError("cannot read the picture " + path + ": " + why);
+}
+
+// SDL's reader believes the sizes in the header and allocates for them before it reads a
+// single pixel, so the header is checked against the file first: a side out of range, or
+// pixel rows that would run past the end of the file, and the file is refused.
+void CheckHeader(const std::string& path, SDL_RWops* rw) {
+  Sint64 fileSize = SDL_RWsize(rw);
+  if (fileSize < 0) Fail(path, "its size cannot be read");
+
+  std::uint8_t h[14 + 40] = {};
+  std::size_t got = SDL_RWread(rw, h, 1, sizeof h);
+  if (got < 14 + 12 || h[0] != 'B' || h[1] != 'M') Fail(path, "not a BMP file");
+
+  std::uint32_t dataOffset = U32(h + 10);
+  std::uint32_t infoSize = U32(h + 14);
+  std::int64_t width = 0, height = 0;
+  std::uint32_t bits = 0, compression = kRgb, coloursUsed = 0;
+  std::int64_t paletteEntrySize = 4;
+  if (infoSize == 12) {
+    width = U16(h + 18);
+    height = static_cast<std::int16_t>(U16(h + 20));
+    bits = U16(h + 24);
+    paletteEntrySize = 3;
+  } else if (infoSize >= 40 && got >= 14 + 40) {
+    width = S32(h + 18);
+    height = S32(h + 22);
+    bits = U16(h + 28);
+    compression = U32(h + 30);
+    coloursUsed = U32(h + 46);
+  } else {
+    Fail(path, "the BMP header is cut off or of an unknown kind");
+  }
+
+  // Negative heights mark rows stored top to bottom.
+  if (height < 0) height = -height;
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    Fail(path, "the picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                   " is out of range");
+  }
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
+    Fail(path, std::to_string(bits) + " bits per pixel are not supported");
+  }
+  if (compression != kRgb && !(compression == kBitFields && (bits == 16 || bits == 32))) {
+    Fail(path, "compressed BMP files are not supported");
+  }
+
+  std::int64_t paletteEntries = 0;
+  if (bits <= 8) {
+    paletteEntries = coloursUsed != 0 ? coloursUsed : (std::int64_t{1} << bits);
+    if (paletteEntries > (std::int64_t{1} << bits)) Fail(path, "its palette is too large");
+  }
+  std::int64_t masks = (compression == kBitFields && infoSize == 40) ? 12 : 0;
+  std::int64_t dataStart = dataOffset != 0
+                               ? std::int64_t{dataOffset}
+                               : 14 + std::int64_t{infoSize} + masks +
+                                     paletteEntries * paletteEntrySize;
+  std::int64_t stride = (width * bits + 31) / 32 * 4;
+  if (dataStart + stride * height > fileSize) Fail(path, "the file is cut off");
+
+  if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) Fail(path, "it cannot be read twice");
+}
+
+}  // namespace
+
+void Bitmap::LoadFromFile(const std::string& path) {
+  RwOwner rw(SDL_RWFromFile(path.c_str(), "rb"));
+  if (!rw) Fail(path, SDL_GetError());
+  CheckHeader(path, rw.get());
+
+  SurfaceOwner loaded(SDL_LoadBMP_RW(rw.get(), 0));
+  if (!loaded) Fail(path, SDL_GetError());
+  SurfaceOwner rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
+  if (!rgb) Fail(path, SDL_GetError());
+  loaded.reset();
+
+  // Everything that can fail has been done: only now does the bitmap change.
+  SetSize(rgb->w, rgb->h);
+  const auto* src = static_cast<const std::uint8_t*>(rgb->pixels);
+  for (int y = 0; y < rgb->h; ++y) {
+    std::memcpy(Row(y), src + static_cast<std::size_t>(y) * rgb->pitch, Stride());
+  }
+}
+
+void Bitmap::SaveToFile(const std::string& path) const {
+  if (Empty()) throw PictureError("cannot write the picture " + path + ": it is empty");
+
+  const std::size_t rowBytes = (Stride() + 3) / 4 * 4;
+  const std::size_t imageBytes = rowBytes * height_;
+  std::uint8_t header[54] = {};
+  header[0] = 'B';
+  header[1] = 'M';
+  PutU32(header + 2, static_cast<std::uint32_t>(sizeof header + imageBytes));
+  PutU32(header + 10, sizeof header);
+  PutU32(header + 14, 40);
+  PutU32(header + 18, width_);
+  PutU32(header + 22, height_);  // positive: rows bottom to top
+  PutU16(header + 26, 1);
+  PutU16(header + 28, 24);
+  PutU32(header + 34, static_cast<std::uint32_t>(imageBytes));
+  PutU32(header + 38, 3780);  // 96 dots per inch, in dots per metre
+  PutU32(header + 42, 3780);
+
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw PictureError("cannot write the picture " + path + ": it cannot be created");
+  out.write(reinterpret_cast<const char*>(header), sizeof header);
+  std::vector<std::uint8_t> row(rowBytes, 0);
+  for (int y = height_ - 1; y >= 0; --y) {
+    const std::uint8_t* src = Row(y);
+    for (int x = 0; x < width_; ++x) {  // BMP keeps each pixel as blue, green, red
+      row[3 * x] = src[3 * x + 2];
+      row[3 * x + 1] = src[3 * x + 1];
+      row[3 * x + 2] = src[3 * x];
+    }
+    out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(rowBytes));
+  }
+  out.close();
+  if (!out) throw PictureError("cannot write the picture " + path + ": writing failed");
+}
+
+}  // namespace qb

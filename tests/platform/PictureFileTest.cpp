@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Errors.h"
+
+namespace qb {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
+}
+void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
+  b[at] = v & 0xFF;
+  b[at + 1] = (v >> 8) & 0xFF;
+}
+
+// The 54 bytes of a BMP with an information header, followed by dataBytes zero bytes.
+Bytes MakeBmp(std::int32_t width, std::int32_t height, int bits, std::size_t dataBytes,
+              std::uint32_t paletteEntries = 0) {
+  std::size_t dataStart = 54 + 4 * paletteEntries;
+  Bytes b(dataStart + dataBytes, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  Put32(b, 2, static_cast<std::uint32_t>(b.size()));
+  Put32(b, 10, static_cast<std::uint32_t>(dataStart));
+  Put32(b, 14, 40);
+  Put32(b, 18, static_cast<std::uint32_t>(width));
+  Put32(b, 22, static_cast<std::uint32_t>(height));
+  Put16(b, 26, 1);
+  Put16(b, 28, bits);
+  Put32(b, 46, paletteEntries);
+  return b;
+}
+
+class PictureFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) / ("qb-picture-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const Bytes& bytes) {
+    std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+  Bytes Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  fs::path dir_;
+};
+
+// A picture whose every pixel differs, so that a swapped channel, a flipped row or a lost
+// column shows.
+Bitmap Pattern(int w, int h) {
+  Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      b.SetPixel(x, y, MakeColour(static_cast<std::uint8_t>(10 + x * 20),
+                                  static_cast<std::uint8_t>(200 - y * 30),
+                                  static_cast<std::uint8_t>(x * 7 + y * 11)));
+  return b;
+}
+
+void ExpectSamePixels(const Bitmap& a, const Bitmap& b) {
+  ASSERT_EQ(a.Width(), b.Width());
+  ASSERT_EQ(a.Height(), b.Height());
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      ASSERT_EQ(a.Pixel(x, y), b.Pixel(x, y)) << "at " << x << ", " << y;
+}
+
+TEST_F(PictureFileTest, SavedPictureReadsBackPixelForPixel) {
+  // Five pixels make 15 bytes a row, so every row carries one byte of padding.
+  Bitmap original = Pattern(5, 3);
+  std::string path = (dir_ / "round.bmp").string();
+  original.SaveToFile(path);
+
+  Bytes file = Read(path);
+  ASSERT_EQ(file.size(), 54u + 16 * 3);
+  // Bottom-up: the file's first row is the picture's last, stored blue, green, red.
+  EXPECT_EQ(file[54], BlueOf(original.Pixel(0, 2)));
+  EXPECT_EQ(file[56], RedOf(original.Pixel(0, 2)));
+
+  Bitmap loaded;
+  loaded.LoadFromFile(path);
+  ExpectSamePixels(loaded, original);
+}
+
+TEST_F(PictureFileTest, ReadsPaletteAndTopDownPictures) {
+  // 3 x 2, 8 bits a pixel, two palette colours, rows stored top to bottom (negative height).
+  Bytes bmp = MakeBmp(3, -2, 8, 2 * 4, 2);
+  const std::uint8_t palette[8] = {0x30, 0x20, 0x10, 0, 0xFF, 0x80, 0x00, 0};  // B G R x
+  std::copy(palette, palette + 8, bmp.begin() + 54);
+  const std::uint8_t rows[8] = {0, 1, 0, 0, 1, 1, 0, 0};
+  std::copy(rows, rows + 8, bmp.begin() + 62);
+
+  Bitmap loaded;
+  loaded.LoadFromFile(Write("palette.bmp", bmp));
+  ASSERT_EQ(loaded.Width(), 3);
+  ASSERT_EQ(loaded.Height(), 2);
+  const Colour dark = MakeColour(0x10, 0x20, 0x30), orange = MakeColour(0x00, 0x80, 0xFF);
+  EXPECT_EQ(loaded.Pixel(0, 0), dark);
+  EXPECT_EQ(loaded.Pixel(1, 0), orange);
+  EXPECT_EQ(loaded.Pixel(0, 1), orange);
+  EXPECT_EQ(loaded.Pixel(2, 1), dark);
+}
+
+TEST_F(PictureFileTest, UnusableFilesThrowAndLeaveTheBitmapAsItWas) {
+  Bytes good(0);
+  {
+    std::string path = (dir_ / "good.bmp").string();
+    Pattern(64, 48).SaveToFile(path);
+    good = Read(path);
+  }
+  Bytes cutOff(good.begin(), good.begin() + good.size() / 2);
+  Bytes headerOnly(good.begin(), good.begin() + 20);
+  // The header that makes SDL allocate 2.6 GB, in a file of 9 KB.
+  Bytes huge = MakeBmp(30000, 30000, 24, 9000);
+  Bytes tooWide = MakeBmp(8193, 1, 24, 8193 * 3 + 1);
+  Bytes twoBit = MakeBmp(4, 4, 2, 64);
+  Bytes rle = MakeBmp(4, 4, 8, 64, 2);
+  Put32(rle, 30, 1);
+
+  struct Case {
+    std::string Name;
+    std::string Path;
+  };
+  const std::vector<Case> cases = {
+      {"missing", (dir_ / "nowhere.bmp").string()},
+      {"a directory", dir_.string()},
+      {"empty", Write("empty.bmp", {})},
+      {"text renamed", Write("text.bmp", Bytes{'h', 'e', 'l', 'l', 'o', '\n'})},
+      {"header only", Write("header.bmp", headerOnly)},
+      {"cut off", Write("cut.bmp", cutOff)},
+      {"30000 x 30000 in 9 KB", Write("huge.bmp", huge)},
+      {"zero width", Write("zerow.bmp", MakeBmp(0, 4, 24, 64))},
+      {"zero height", Write("zeroh.bmp", MakeBmp(4, 0, 24, 64))},
+      {"negative width", Write("negw.bmp", MakeBmp(-4, 4, 24, 64))},
+      {"most negative height", Write("negh.bmp", MakeBmp(4, INT32_MIN, 24, 64))},
+      {"wider than the limit", Write("wide.bmp", tooWide)},
+      {"two bits a pixel", Write("twobit.bmp", twoBit)},
+      {"run-length compressed", Write("rle.bmp", rle)},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Bitmap target = Pattern(2, 2);
+    try {
+      target.LoadFromFile(c.Path);
+      ADD_FAILURE() << "no error";
+    } catch (const PictureError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Path), std::string::npos) << e.what();
+    }
+    ExpectSamePixels(target, Pattern(2, 2));
+  }
+}
+
+TEST_F(PictureFileTest, SavingWhereNoFileCanBeMadeThrows) {
+  Bitmap b = Pattern(2, 2);
+  EXPECT_THROW(b.SaveToFile((dir_ / "no-such-dir" / "x.bmp").string()), PictureError);
+  EXPECT_THROW(Bitmap().SaveToFile((dir_ / "empty.bmp").string()), PictureError);
+}
+
+}  // namespace
+}  // namespace qb
