@@ -1,0 +1,125 @@
+#include "platform/desktop/WaveFile.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "platform/Errors.h"
+#include "platform/desktop/ChannelMixer.h"
+
+namespace qb {
+
+namespace {
+
+// The game's sounds last a second or two. A bigger file is refused rather than converted: at
+// the device's rate a small file of low-rate samples can grow twenty-fold.
+constexpr std::int64_t kMaxFileBytes = 8 << 20;
+constexpr std::int64_t kMaxConvertedBytes = 256 << 20;
+
+constexpr std::uint16_t kPcm = 1;
+constexpr std::uint16_t kFloat = 3;
+constexpr std::uint16_t kExtensible = 0xFFFE;
+
+std::uint32_t U16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+std::uint32_t U32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+[[noreturn]] void Fail(const std::string& fileName, const std::string& why) {
+  throw SoundError("cannot open the wave " + fileName + ": " + why);
+}
+
+std::vector<std::uint8_t> ReadWhole(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary | std::ios::ate);
+  if (!in) Fail(fileName, "it cannot be opened");
+  std::streamoff size = in.tellg();
+  if (size < 0) Fail(fileName, "its size cannot be read");
+  if (size > kMaxFileBytes) Fail(fileName, "it is too large for a sound of the game");
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) Fail(fileName, "it cannot be read");
+  return bytes;
+}
+
+// SDL's reader allocates each chunk at the size its header claims, so every chunk is checked
+// to lie inside the file before SDL sees it, and the format is checked to be plain samples.
+void CheckRiff(const std::string& fileName, const std::vector<std::uint8_t>& b) {
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+      std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+    Fail(fileName, "not a wave file");
+  }
+  bool haveFormat = false, haveData = false;
+  std::size_t at = 12;
+  while (at + 8 <= b.size()) {
+    const std::uint8_t* chunk = b.data() + at;
+    const std::uint64_t size = U32(chunk + 4);
+    if (size > b.size() - at - 8) Fail(fileName, "the file is cut off");
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      if (size < 16) Fail(fileName, "its format is cut off");
+      const std::uint8_t* f = chunk + 8;
+      std::uint32_t tag = U16(f), channels = U16(f + 2), rate = U32(f + 4);
+      std::uint32_t align = U16(f + 12), bits = U16(f + 14);
+      if (tag == kExtensible && size >= 26) tag = U16(f + 24);  // the sub-format's first bytes
+      bool plain = (tag == kPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
+                   (tag == kFloat && bits == 32);
+      if (!plain) Fail(fileName, "its samples are not plain PCM");
+      if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000 ||
+          align != channels * bits / 8) {
+        Fail(fileName, "its format is damaged");
+      }
+      haveFormat = true;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      haveData = true;
+    }
+    at += 8 + size + (size & 1);
+  }
+  if (!haveFormat || !haveData) Fail(fileName, "the file is cut off");
+}
+
+struct SdlFree {
+  void operator()(Uint8* p) const { SDL_FreeWAV(p); }
+};
+
+}  // namespace
+
+WaveHandle ReadWaveFile(const std::string& fileName, int frequency) {
+  std::vector<std::uint8_t> file = ReadWhole(fileName);
+  CheckRiff(fileName, file);
+
+  SDL_AudioSpec spec;
+  Uint8* raw = nullptr;
+  Uint32 rawBytes = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &raw, &rawBytes)) Fail(fileName, SDL_GetError());
+  std::unique_ptr<Uint8, SdlFree> samples(raw);
+  file = {};
+
+  // SDL_AudioCVT and not SDL_AudioStream: the stream of SDL 2.26 loses the last few hundred
+  // frames of a resampled sound, which would clip the end off every click.
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2,
+                        frequency) < 0) {
+    Fail(fileName, SDL_GetError());
+  }
+  const std::int64_t room = static_cast<std::int64_t>(rawBytes) * cvt.len_mult;
+  if (room > kMaxConvertedBytes) Fail(fileName, "it is too long for a sound of the game");
+
+  auto wave = std::make_shared<WaveData>();
+  wave->FileName = fileName;
+  wave->Samples.resize(static_cast<std::size_t>(room));
+  if (rawBytes > 0) std::memcpy(wave->Samples.data(), samples.get(), rawBytes);
+  samples.reset();
+  cvt.buf = wave->Samples.data();
+  cvt.len = static_cast<int>(rawBytes);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) Fail(fileName, SDL_GetError());
+  const int converted = cvt.needed ? cvt.len_cvt : cvt.len;
+  wave->Samples.resize(static_cast<std::size_t>(converted) / ChannelMixer::kFrameBytes *
+                       ChannelMixer::kFrameBytes);
+  wave->Samples.shrink_to_fit();
+  return wave;
+}
+
+}  // namespace qb

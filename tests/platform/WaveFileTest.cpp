@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/desktop/WaveFile.h"
+
+namespace qb {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+void Add16(Bytes& b, std::uint32_t v) {
+  b.push_back(v & 0xFF);
+  b.push_back((v >> 8) & 0xFF);
+}
+void Add32(Bytes& b, std::uint32_t v) {
+  Add16(b, v & 0xFFFF);
+  Add16(b, v >> 16);
+}
+void AddTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+
+struct Format {
+  std::uint16_t Tag = 1;
+  std::uint16_t Channels = 1;
+  std::uint32_t Rate = 22050;
+  std::uint16_t Bits = 16;
+};
+
+// A RIFF wave of the given format holding the given 16-bit samples; claimedData, when set,
+// is the size the data chunk's header gives instead of the true one.
+Bytes MakeWav(const Format& f, const std::vector<std::int16_t>& samples,
+              std::int64_t claimedData = -1) {
+  Bytes b;
+  AddTag(b, "RIFF");
+  Add32(b, 0);
+  AddTag(b, "WAVE");
+  AddTag(b, "fmt ");
+  Add32(b, 16);
+  Add16(b, f.Tag);
+  Add16(b, f.Channels);
+  Add32(b, f.Rate);
+  Add32(b, f.Rate * f.Channels * f.Bits / 8);
+  Add16(b, f.Channels * f.Bits / 8);
+  Add16(b, f.Bits);
+  AddTag(b, "data");
+  Add32(b, claimedData >= 0 ? static_cast<std::uint32_t>(claimedData)
+                            : static_cast<std::uint32_t>(samples.size() * 2));
+  for (std::int16_t s : samples) Add16(b, static_cast<std::uint16_t>(s));
+  std::uint32_t riff = static_cast<std::uint32_t>(b.size() - 8);
+  std::memcpy(b.data() + 4, &riff, 4);
+  return b;
+}
+
+class WaveFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) / ("qb-wave-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Write(const std::string& name, const Bytes& bytes) {
+    std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+  fs::path dir_;
+};
+
+std::vector<std::int16_t> Frames(const WaveHandle& w) {
+  std::vector<std::int16_t> s(w->Samples.size() / 2);
+  std::memcpy(s.data(), w->Samples.data(), s.size() * 2);
+  return s;
+}
+
+TEST_F(WaveFileTest, DeviceFormatPassesThroughUnchanged) {
+  std::vector<std::int16_t> samples = {1, -1, 300, -300, 32767, -32768};
+  WaveHandle w = ReadWaveFile(Write("same.wav", MakeWav({1, 2, 44100, 16}, samples)), 44100);
+  EXPECT_EQ(Frames(w), samples);
+  EXPECT_EQ(w->FileName, (dir_ / "same.wav").string());
+}
+
+TEST_F(WaveFileTest, MonoAtHalfTheRateBecomesStereoAndKeepsItsEnd) {
+  // Half a second of a steady level; resampled to twice the rate it must last as long, to the
+  // last frames, and play on both sides.
+  const int frames = 11025;
+  std::vector<std::int16_t> samples(frames, 8000);
+  WaveHandle w = ReadWaveFile(Write("mono.wav", MakeWav({1, 1, 22050, 16}, samples)), 44100);
+  std::vector<std::int16_t> out = Frames(w);
+  ASSERT_EQ(out.size() % 2, 0u);
+  EXPECT_NEAR(static_cast<double>(out.size() / 2), 2.0 * frames, 8.0);
+  // Well inside the sound and near its end, both sides carry the level.
+  for (std::size_t at : {out.size() / 2, out.size() - 40}) {
+    EXPECT_NEAR(out[at], 8000, 400) << "at " << at;
+    EXPECT_NEAR(out[at + 1], 8000, 400) << "at " << at;
+  }
+}
+
+TEST_F(WaveFileTest, UnusableFilesThrowSoundErrorNamingTheFile) {
+  std::vector<std::int16_t> some(200, 1000);
+  Bytes hugeFormat = MakeWav({}, some);
+  hugeFormat[16] = hugeFormat[17] = hugeFormat[18] = 0xFF;  // fmt claims about 16 MB
+  hugeFormat[19] = 0x00;
+  Bytes noData = MakeWav({}, {});
+  noData.resize(12 + 8 + 16);
+  Bytes tooBig = MakeWav({1, 2, 44100, 16}, std::vector<std::int16_t>((9 << 20) / 2, 0));
+
+  struct Case {
+    std::string Name;
+    std::string Path;
+  };
+  const std::vector<Case> cases = {
+      {"missing", (dir_ / "nowhere.wav").string()},
+      {"a directory", dir_.string()},
+      {"empty", Write("empty.wav", {})},
+      {"text renamed", Write("text.wav", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'})},
+      {"data claims 4 GB", Write("claims.wav", MakeWav({}, some, 0xFFFFFFF0))},
+      {"cut off", Write("cut.wav", MakeWav({}, some, 4000))},
+      {"format chunk claims 16 MB", Write("fmt.wav", hugeFormat)},
+      {"no data chunk", Write("nodata.wav", noData)},
+      {"compressed samples", Write("adpcm.wav", MakeWav({2, 1, 22050, 4}, some))},
+      {"no channels", Write("mute.wav", MakeWav({1, 0, 22050, 16}, some))},
+      {"rate zero", Write("rate.wav", MakeWav({1, 1, 0, 16}, some))},
+      {"larger than any sound of the game", Write("big.wav", tooBig)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    try {
+      ReadWaveFile(c.Path, 44100);
+      ADD_FAILURE() << "no error";
+    } catch (const SoundError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Path), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qb
