@@ -1,0 +1,91 @@
+#pragma once
+// A form on headless services in a program directory of its own, with the game's data copied
+// in: the fixture of the tests that drive the game.
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/Dialogs.h"
+#include "platform/Random.h"
+#include "platform/WaveMixer.h"
+#include "shell/Application.h"
+#include "shell/TForm1.h"
+
+namespace qb::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class RecordingDialogs : public Dialogs {
+ public:
+  std::deque<DialogResult> Replies;
+  std::vector<std::string> Shown;   // UTF-8
+  std::vector<std::string> Errors;  // UTF-8
+
+  DialogResult Confirm(const std::string& text) override;
+  void Message(const std::string& text) override;
+  void ShowError(const std::string& utf8Text) override;
+};
+
+// Which of the game's files go into the program directory.
+struct DataFiles {
+  bool Pictures = true;
+  bool Sounds = true;
+  bool SaveFile = true;
+  bool Names = true;
+};
+
+class FormFixture {
+ public:
+  explicit FormFixture(DataFiles files = {});
+
+  // Makes the form and runs FormCreate, as the program entry does.
+  TForm1& Create();
+  TForm1& Form() { return *form_; }
+
+  // Clicks as the player does, each through the application's error handling.
+  void Click(int x, int y);
+  void RightClick(int x, int y);
+  // Clicks the middle of answer row k (1 to 5).
+  void Pick(int row) { Click(100, 38 * row + 19); }
+  void Frames(int n);
+  void PressF1();
+  void Close();
+
+  std::filesystem::path Dir() const { return dir_.Path(); }
+  std::string ReadFile(const std::string& relative) const;
+  void WriteFile(const std::string& relative, const std::string& content) const;
+
+  // The log's lines, newest first, as UTF-8; only the non-empty ones.
+  std::vector<std::string> LogLines() const;
+
+  ScriptedRandom Random;
+  FixedClock Clock{45000.0};
+  SilentWaveMixer Mixer;
+  RecordingDialogs Dialogs;
+  std::vector<std::string> Sounds;
+  std::vector<std::string> Narrations;  // UTF-8, every text set on row 0, in order
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<TForm1> form_;
+};
+
+// UTF-8 to code page 932, short for the tests.
+inline std::string S(const std::string& utf8) { return Sjis(utf8); }
+
+}  // namespace qb::test
