@@ -1,12 +1,14 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Colour.h"
 
 namespace qb {
 
 class Bitmap;
+struct Glyph;
 
 enum class BrushStyle { Solid, Clear };
 
@@ -67,10 +69,12 @@ class Canvas {
  private:
   void FillRect(int x1, int y1, int x2, int y2, Colour c);
   void Dot(int cx, int cy, int width, Colour c);
+  static const std::u32string& CodePoints(std::string_view text);
 
   Bitmap* target_;
   int penX_ = 0;
   int penY_ = 0;
+  std::vector<const Glyph*> glyphs_;  // reused by TextOut
 };
 
 }  // namespace qb

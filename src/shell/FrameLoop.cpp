@@ -29,8 +29,13 @@ void TForm1::PaintFrame() {
   Canvas& c = cg.Canvas();
   c.Brush.SetColor(clBlack);
   c.Pen.Color = clBlack;
-  c.Rectangle(-1, -1, 513, 385);
-  BitBlt(cg, 0, 0, 512, 384, Bitmaps[7], 0, 0, RasterOp::Copy);
+  // The black only shows where the composed background is smaller than the picture; when it
+  // covers the picture the copy replaces every pixel, so the fill is left out.
+  const Bitmap& composed = Bitmaps[7];
+  if (composed.Width() < cg.Width() || composed.Height() < cg.Height()) {
+    c.Rectangle(-1, -1, 513, 385);
+  }
+  BitBlt(cg, 0, 0, 512, 384, composed, 0, 0, RasterOp::Copy);
   if (Scene >= 0) DrawChoices();
 }
 

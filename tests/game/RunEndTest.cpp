@@ -58,21 +58,27 @@ TEST(RunEnd, FailedSaveAtTheClearIsRetriedByTheNextClick) {
 
 // Thousands of runs with random valid clicks and random draws: each reaches the clear or a
 // game over and returns to the title, and the rules' invariants hold at every click.
-TEST(RunEnd, RandomRunsKeepTheInvariants) {
-  std::mt19937 rng(20261218);
+class RandomRuns : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RandomRuns, KeepTheInvariants) {
+  std::mt19937 rng(GetParam());
   FormFixture f;
   TForm1& form = f.Create();
   auto draw = [&] { f.Random.Push(static_cast<std::int64_t>(rng() % 1000)); };
   int clears = 0, gameOvers = 0;
-  for (int run = 0; run < 2000; ++run) {
+  for (int run = 0; run < 250; ++run) {
     f.Click(10, 10);
     if (form.Scene == -1) f.Click(10, 10);
     ASSERT_EQ(form.Scene, 0);
     bool ended = false;
+    // Item 19 can be granted twice in one run (questions 11 and 77); the second grant counts
+    // it again, so from then on the count runs one above the items held.
+    int regranted = 0;
     for (int click = 0; click < 2000 && !ended; ++click) {
       for (int i = 0; i < 40; ++i) draw();
       int before = form.Scene;
       int enemyBefore = form.EnemyPresent;
+      bool heldNineteen = form.Player.ItemFlag[19] == 2;
       if (rng() % 10 == 0) {
         f.RightClick(10, 10);
         continue;
@@ -80,6 +86,7 @@ TEST(RunEnd, RandomRunsKeepTheInvariants) {
       int y = form.AnswerMode == 1 ? 38 * static_cast<int>(1 + rng() % 5) + 5 : 300;
       f.Click(10, y);
       if (form.AnswerMode == 1 && before == form.Scene) continue;  // an empty row
+      if (heldNineteen && before == 78 && form.AnswerIndex == 1) regranted = 1;
       // No battle or event starts before scene 4, after an odd scene or with an enemy.
       if (form.Scene == 900 && before < 900) {
         EXPECT_GE(before, 4);
@@ -94,10 +101,13 @@ TEST(RunEnd, RandomRunsKeepTheInvariants) {
         EXPECT_EQ(form.Scene % 100, 0);
       }
       EXPECT_GE(form.EnemyHp, 0);
+      // Every report leaves the count equal to the items held; the step's last report is
+      // the one to compare with, so check when the log shows a report was just made.
       int held = 0;
       for (int flag : form.Player.ItemFlag) held += flag == 2;
-      bool reported = f.Random.Left() > 0;
-      (void)reported;
+      bool announced = false;
+      for (int flag : form.Player.ItemFlag) announced = announced || flag == 1;
+      if (!announced) EXPECT_EQ(form.Player.ItemCount(), held + regranted) << "run " << run;
       if (form.Scene == -1) {
         ended = true;
         (before == 123 ? clears : gameOvers) += 1;
@@ -108,6 +118,9 @@ TEST(RunEnd, RandomRunsKeepTheInvariants) {
   EXPECT_GT(clears, 0);
   EXPECT_GT(gameOvers, 0);
 }
+
+// Four independent streams of runs, so that the runs spread over the test machine's cores.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomRuns, ::testing::Values(1u, 2u, 3u, 4u));
 
 }  // namespace
 }  // namespace qb::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/Bitmap.h"
 
@@ -33,16 +34,35 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
 void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy,
                 int sw, int sh) {
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || src.Empty()) return;
-  for (int y = std::max(dy, 0); y < std::min(dy + dh, dst.Height()); ++y) {
+  const int x0 = std::max(dx, 0), x1 = std::min(dx + dw, dst.Width());
+  const int y0 = std::max(dy, 0), y1 = std::min(dy + dh, dst.Height());
+  if (x0 >= x1 || y0 >= y1) return;
+  // The source column of every destination column, worked out once; -1 where it falls
+  // outside the source picture.
+  std::vector<int> column(static_cast<std::size_t>(x1 - x0));
+  for (int x = x0; x < x1; ++x) {
+    int srcX = sx + static_cast<int>(static_cast<long long>(x - dx) * sw / dw);
+    column[static_cast<std::size_t>(x - x0)] = srcX >= 0 && srcX < src.Width() ? srcX : -1;
+  }
+  int previousSrcY = -1;
+  for (int y = y0; y < y1; ++y) {
     int srcY = sy + static_cast<int>(static_cast<long long>(y - dy) * sh / dh);
-    if (srcY < 0 || srcY >= src.Height()) continue;
-    std::uint8_t* d = dst.Row(y);
-    const std::uint8_t* s = src.Row(srcY);
-    for (int x = std::max(dx, 0); x < std::min(dx + dw, dst.Width()); ++x) {
-      int srcX = sx + static_cast<int>(static_cast<long long>(x - dx) * sw / dw);
-      if (srcX < 0 || srcX >= src.Width()) continue;
-      std::memcpy(d + 3 * x, s + 3 * srcX, 3);
+    if (srcY < 0 || srcY >= src.Height()) {
+      previousSrcY = -1;
+      continue;
     }
+    std::uint8_t* d = dst.Row(y);
+    // An enlarged picture repeats each row: copy the row just made instead of making it again.
+    if (srcY == previousSrcY) {
+      std::memcpy(d + 3 * x0, dst.Row(y - 1) + 3 * x0, static_cast<std::size_t>(x1 - x0) * 3);
+      continue;
+    }
+    const std::uint8_t* s = src.Row(srcY);
+    for (int x = x0; x < x1; ++x) {
+      int srcX = column[static_cast<std::size_t>(x - x0)];
+      if (srcX >= 0) std::memcpy(d + 3 * x, s + 3 * srcX, 3);
+    }
+    previousSrcY = srcY;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "platform/Bitmap.h"
 #include "platform/Cp932.h"
@@ -98,36 +99,51 @@ void Canvas::LineTo(int x, int y) {
   penY_ = y;
 }
 
+// Decoding a string costs more than drawing it; the same few texts are drawn frame after
+// frame, so their code points are kept.
+const std::u32string& Canvas::CodePoints(std::string_view text) {
+  static std::unordered_map<std::string, std::u32string> cache;
+  auto it = cache.find(std::string(text));
+  if (it != cache.end()) return it->second;
+  if (cache.size() > 4096) cache.clear();
+  return cache.emplace(std::string(text), CodePointsFromSjis(text)).first->second;
+}
+
 int Canvas::TextWidth(std::string_view text) {
   FontEngine& fonts = FontEngine::Instance();
+  int face = fonts.FaceId(Font.Name);
   int width = 0;
-  for (char32_t cp : CodePointsFromSjis(text)) {
-    width += fonts.GetGlyph(Font.Name, Font.Size, Font.Bold, cp).Advance;
-  }
+  for (char32_t cp : CodePoints(text)) width += fonts.GetGlyph(face, Font.Size, Font.Bold, cp).Advance;
   return width;
 }
 
 int Canvas::TextHeight(std::string_view) {
-  FontMetrics m = FontEngine::Instance().Metrics(Font.Name, Font.Size);
+  FontEngine& fonts = FontEngine::Instance();
+  FontMetrics m = fonts.Metrics(fonts.FaceId(Font.Name), Font.Size);
   return m.Ascent + m.Descent;
 }
 
 void Canvas::TextOut(int x, int y, std::string_view text) {
   if (text.empty()) return;
   FontEngine& fonts = FontEngine::Instance();
-  FontMetrics m = fonts.Metrics(Font.Name, Font.Size);
-  std::u32string cps = CodePointsFromSjis(text);
+  const int face = fonts.FaceId(Font.Name);
+  const FontMetrics m = fonts.Metrics(face, Font.Size);
+  const std::u32string& cps = CodePoints(text);
+  glyphs_.clear();
+  int width = 0;
+  for (char32_t cp : cps) {
+    glyphs_.push_back(&fonts.GetGlyph(face, Font.Size, Font.Bold, cp));
+    width += glyphs_.back()->Advance;
+  }
   if (Brush.Style() == BrushStyle::Solid) {
-    int width = 0;
-    for (char32_t cp : cps) width += fonts.GetGlyph(Font.Name, Font.Size, Font.Bold, cp).Advance;
     FillRect(x, y, x + width, y + m.Ascent + m.Descent, Brush.Color());
   }
   Bitmap& bm = *target_;
   const int fr = RedOf(Font.Color), fg = GreenOf(Font.Color), fb = BlueOf(Font.Color);
   int penX = x;
   const int baseline = y + m.Ascent;
-  for (char32_t cp : cps) {
-    const Glyph& g = fonts.GetGlyph(Font.Name, Font.Size, Font.Bold, cp);
+  for (const Glyph* glyph : glyphs_) {
+    const Glyph& g = *glyph;
     int gx = penX + g.Left;
     int gy = baseline - g.Top;
     for (int row = 0; row < g.Rows; ++row) {
@@ -152,7 +168,7 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
       }
     }
     penX += g.Advance;
-    if (penX >= bm.Width() && penX > x) break;
+    if (penX >= bm.Width()) break;
   }
 }
 

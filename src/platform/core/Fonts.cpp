@@ -72,11 +72,14 @@ bool CoversJapanese(FcPattern* font) {
 struct FontEngine::Impl {
   FtLibrary library;
   FcConfigOwner fc;
-  // One face per requested name; faces are opened once and kept for the program's life.
-  std::map<std::string, std::unique_ptr<FtFace>> faces;
-  std::unordered_map<std::uint64_t, Glyph> glyphs;
-  std::map<std::pair<FT_Face, int>, FontMetrics> metrics;
+  // One face per requested name, by its id; faces are opened once and kept for the
+  // program's life.
+  std::vector<std::unique_ptr<FtFace>> faces;
   std::map<std::string, int> faceIds;
+  std::string lastName;
+  int lastId = -1;
+  std::unordered_map<std::uint64_t, Glyph> glyphs;
+  std::map<std::pair<int, int>, FontMetrics> metrics;
   bool japanese = false;
   bool warned = false;
 
@@ -112,10 +115,12 @@ struct FontEngine::Impl {
     return reinterpret_cast<const char*>(file);
   }
 
-  // The face for a name, opened on first use; null when no font at all can be found.
-  FT_Face Face(const std::string& sjisName) {
-    auto it = faces.find(sjisName);
-    if (it == faces.end()) {
+  // The id of the face for a name, opened on first use; its face is null when no font at all
+  // can be found.
+  int Id(const std::string& sjisName) {
+    if (lastId >= 0 && sjisName == lastName) return lastId;
+    auto it = faceIds.find(sjisName);
+    if (it == faceIds.end()) {
       auto owner = std::make_unique<FtFace>();
       int index = 0;
       std::string file = FindFile(Utf8FromSjis(sjisName), index);
@@ -128,10 +133,12 @@ struct FontEngine::Impl {
                      "qb: no Japanese font found (install fonts-ipafont-gothic); "
                      "Japanese text will not show\n");
       }
-      faceIds.emplace(sjisName, static_cast<int>(faceIds.size()));
-      it = faces.emplace(sjisName, std::move(owner)).first;
+      faces.push_back(std::move(owner));
+      it = faceIds.emplace(sjisName, static_cast<int>(faces.size()) - 1).first;
     }
-    return it->second->face;
+    lastName = sjisName;
+    lastId = it->second;
+    return lastId;
   }
 
   bool SetSize(FT_Face face, int pixels) {
@@ -152,15 +159,17 @@ int FontEngine::PixelsFromPoints(int points) {
 }
 
 bool FontEngine::HasJapaneseFace() {
-  impl_->Face(Sjis("ＭＳ Ｐゴシック"));
+  impl_->Id(Sjis("ＭＳ Ｐゴシック"));
   return impl_->japanese;
 }
 
-FontMetrics FontEngine::Metrics(const std::string& faceName, int points) {
+int FontEngine::FaceId(const std::string& faceName) { return impl_->Id(faceName); }
+
+FontMetrics FontEngine::Metrics(int faceId, int points) {
   int pixels = PixelsFromPoints(points);
-  FT_Face face = impl_->Face(faceName);
+  FT_Face face = impl_->faces[static_cast<std::size_t>(faceId)]->face;
   if (!face || pixels <= 0) return {pixels > 0 ? pixels : 0, 0};
-  auto key = std::make_pair(face, pixels);
+  auto key = std::make_pair(faceId, pixels);
   auto it = impl_->metrics.find(key);
   if (it != impl_->metrics.end()) return it->second;
   FontMetrics m;
@@ -172,16 +181,15 @@ FontMetrics FontEngine::Metrics(const std::string& faceName, int points) {
   return m;
 }
 
-const Glyph& FontEngine::GetGlyph(const std::string& faceName, int points, bool bold,
-                                  char32_t codePoint) {
+const Glyph& FontEngine::GetGlyph(int faceId, int points, bool bold, char32_t codePoint) {
   int pixels = PixelsFromPoints(points);
-  FT_Face face = impl_->Face(faceName);
-  std::uint64_t key = (static_cast<std::uint64_t>(impl_->faceIds[faceName]) << 48) |
+  std::uint64_t key = (static_cast<std::uint64_t>(faceId) << 48) |
                       (static_cast<std::uint64_t>(pixels & 0x7FFF) << 33) |
                       (static_cast<std::uint64_t>(bold) << 32) | codePoint;
   auto it = impl_->glyphs.find(key);
   if (it != impl_->glyphs.end()) return it->second;
 
+  FT_Face face = impl_->faces[static_cast<std::size_t>(faceId)]->face;
   Glyph g;
   if (face && pixels > 0 && impl_->SetSize(face, pixels) &&
       FT_Load_Char(face, codePoint, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {

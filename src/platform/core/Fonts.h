@@ -30,9 +30,10 @@ class FontEngine {
   // Point sizes are taken at 96 dots per inch, as the desktop the game was drawn on had.
   static int PixelsFromPoints(int points);
 
-  // faceName is a code page 932 string, as the game stores it.
-  const Glyph& GetGlyph(const std::string& faceName, int points, bool bold, char32_t codePoint);
-  FontMetrics Metrics(const std::string& faceName, int points);
+  // The face of a name (a code page 932 string, as the game stores it), found on first use.
+  int FaceId(const std::string& faceName);
+  const Glyph& GetGlyph(int faceId, int points, bool bold, char32_t codePoint);
+  FontMetrics Metrics(int faceId, int points);
 
   // Whether a Japanese face was found; when not, text still draws with what there is.
   bool HasJapaneseFace();
