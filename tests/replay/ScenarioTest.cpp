@@ -1,0 +1,149 @@
+// Recorded runs replayed through qb-replay's driver: each script with its draws must give
+// exactly the dumps recorded beside it, and leave the files a player would find.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "replay/Replay.h"
+#include "support/FormFixture.h"
+
+namespace qb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kScenarios = fs::path(QB_SOURCE_DIR) / "tests" / "replay" / "scenarios";
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Scenario {
+  const char* name;
+  const char* saveFileAfter;  // every scenario starts with 5 runs saved
+  const char* recordAfter;    // the play record the scenario leaves, or null
+};
+
+class Replayed : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(Replayed, GivesTheRecordedDumpsAndFiles) {
+  const Scenario& s = GetParam();
+  FormFixture dir;  // only for its program directory with the game's data
+  dir.WriteFile("dat/my.dat", "5\r\n");
+
+  std::ifstream script(kScenarios / (std::string(s.name) + ".script"));
+  std::ifstream draws(kScenarios / (std::string(s.name) + ".draws"));
+  ASSERT_TRUE(script && draws);
+  std::ostringstream out, err;
+  int status = replay::Run(dir.Dir().string(), replay::ParseDraws(draws, "draws"),
+                           replay::ParseScript(script), out, err);
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(out.str(), Slurp(kScenarios / (std::string(s.name) + ".expected")));
+  EXPECT_EQ(dir.ReadFile("dat/my.dat"), s.saveFileAfter);
+  std::size_t records = 0;
+  for (const auto& e : fs::directory_iterator(dir.Dir())) records += e.is_regular_file();
+  EXPECT_EQ(records, s.recordAfter ? 1u : 0u);
+  if (s.recordAfter) EXPECT_TRUE(fs::exists(dir.Dir() / s.recordAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, Replayed,
+    ::testing::Values(Scenario{"clear", "6\r\n", "きろく6.txt"},
+                      Scenario{"game-over", "6\r\n", "きろく6.txt"},
+                      Scenario{"battle-escape", "5\r\n", nullptr},
+                      Scenario{"road-events", "5\r\n", nullptr},
+                      Scenario{"item-use", "5\r\n", nullptr},
+                      Scenario{"reset-yes-yes-no", "0\r\n", "きろく0.txt"},
+                      Scenario{"reset-yes-yes-yes", "5\r\n", nullptr}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& c : n) c = c == '-' ? '_' : c;
+      return n;
+    });
+
+// The binary itself, for what only the command line shows: its exit statuses and messages,
+// and that bad input writes nothing.
+struct CommandResult {
+  int status;
+  std::string err;
+};
+
+CommandResult RunBinary(const std::string& args, const fs::path& errFile) {
+  std::string cmd = std::string(QB_BINARY_DIR) + "/qb-replay " + args + " >/dev/null 2>" +
+                    errFile.string();
+  int raw = std::system(cmd.c_str());
+  return {WEXITSTATUS(raw), Slurp(errFile)};
+}
+
+TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string draws;
+    bool withDir;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"unknown line", "click 10 10\njump 3\nclose\n", "1 1", true, 2, "qb-replay: line 2: "},
+      {"coordinates", "click 10 ten\n", "1", true, 2, "qb-replay: line 1: coordinates"},
+      {"negative draw", "close\n", "1 -4 2", true, 2, "not a non-negative whole number: -4"},
+      {"non-numeric draw", "close\n", "1 x", true, 2, "not a non-negative whole number: x"},
+      {"missing dir", "close\n", "1", false, 2, "qb-replay: --dir DIR is missing"},
+      {"out of draws", "click 1 1\nclick 1 1\nclick 1 1\nclose\n", "", true, 3,
+       "qb-replay: out of draws"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormFixture dir;
+    TempDir files;
+    std::ofstream(files.Path() / "script") << c.script;
+    std::ofstream(files.Path() / "draws") << c.draws;
+    auto listing = [&] {
+      std::vector<std::string> names;
+      for (const auto& e : fs::recursive_directory_iterator(dir.Dir())) {
+        names.push_back(e.path().string() + ":" +
+                        (e.is_regular_file() ? std::to_string(fs::file_size(e.path())) : ""));
+      }
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    auto before = listing();
+    std::string args = (c.withDir ? "--dir " + dir.Dir().string() + " " : std::string()) +
+                       "--draws " + (files.Path() / "draws").string() + " --script " +
+                       (files.Path() / "script").string();
+    CommandResult r = RunBinary(args, files.Path() / "err");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(listing(), before);
+  }
+}
+
+TEST(ReplayCommand, ShotWritesTheLastFrame) {
+  FormFixture dir;
+  TempDir files;
+  std::ofstream(files.Path() / "script") << "frame\nshot " << (files.Path() / "s.bmp").string()
+                                         << "\n";
+  std::ofstream(files.Path() / "draws") << "";
+  CommandResult r = RunBinary("--dir " + dir.Dir().string() + " --draws " +
+                                  (files.Path() / "draws").string() + " --script " +
+                                  (files.Path() / "script").string(),
+                              files.Path() / "err");
+  ASSERT_EQ(r.status, 0) << r.err;
+  Bitmap shot, start;
+  shot.LoadFromFile((files.Path() / "s.bmp").string());
+  start.LoadFromFile((dir.Dir() / "cg" / "00.bmp").string());
+  ASSERT_EQ(shot.Width(), 512);
+  ASSERT_EQ(shot.Height(), 384);
+  for (int y = 0; y < 384; y += 7) {
+    for (int x = 0; x < 512; x += 7) ASSERT_EQ(shot.Pixel(x, y), start.Pixel(x, y));
+  }
+}
+
+}  // namespace
+}  // namespace qb::test
