@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 
 namespace qb {
@@ -34,5 +35,12 @@ struct Viewport {
   int ShownWidth() const { return PictureWidth * Scale; }
   int ShownHeight() const { return PictureHeight * Scale; }
 };
+
+// Draws an RGB picture (three bytes a pixel, rows without padding) into a surface of 32-bit
+// pixels laid out as 0xAARRGGBB, where the viewport puts it: each picture pixel becomes a
+// Scale x Scale block, cut to the surface. The margin is left as it is. pitch counts pixels;
+// opaque is or-ed into every pixel, for surfaces that keep an alpha byte.
+void DrawScaled(const std::uint8_t* rgb, const Viewport& v, std::uint32_t* surface, int pitch,
+                std::uint32_t opaque);
 
 }  // namespace qb

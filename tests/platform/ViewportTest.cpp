@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +92,47 @@ TEST(ViewportTest, ZeroSizedWindowDoesNotDivideByZero) {
   Viewport v = Viewport::Fit(0, 0, 0, 0, 512, 384);
   EXPECT_EQ(v.Scale, 1);
   EXPECT_EQ(v.ToPicture(0, 0), (PicturePoint{256, 192}));
+}
+
+}  // namespace
+}  // namespace qb
+
+namespace qb {
+namespace {
+
+// Every surface pixel shows the picture pixel the mapping names for it, and the margin keeps
+// what it had: the block drawing and the click mapping agree in every layout.
+TEST(ViewportTest, DrawnBlocksMatchTheMapping) {
+  // A 3 x 2 picture whose pixels all differ.
+  const std::uint8_t rgb[] = {0x10, 0x20, 0x30, 0x11, 0x21, 0x31, 0x12, 0x22, 0x32,
+                              0x13, 0x23, 0x33, 0x14, 0x24, 0x34, 0x15, 0x25, 0x35};
+  struct Case {
+    int W, H, Scale;
+    std::uint32_t Opaque;
+  };
+  const Case cases[] = {{3, 2, 1, 0}, {8, 6, 2, 0xFF000000}, {10, 7, 3, 0}, {13, 6, 3, 0},
+                        {2, 1, 1, 0}};
+  constexpr std::uint32_t kUntouched = 0x00ABCDEF;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.W) + " x " + std::to_string(c.H));
+    Viewport v = Viewport::Fit(c.W, c.H, c.W, c.H, 3, 2);
+    ASSERT_EQ(v.Scale, c.Scale);
+    const int pitch = c.W + 5;  // rows of a surface may be longer than its width
+    std::vector<std::uint32_t> surface(static_cast<std::size_t>(pitch) * c.H, kUntouched);
+    DrawScaled(rgb, v, surface.data(), pitch, c.Opaque);
+    for (int y = 0; y < c.H; ++y) {
+      for (int x = 0; x < pitch; ++x) {
+        std::uint32_t expected = kUntouched;
+        auto p = x < c.W ? v.ToPicture(x, y) : std::nullopt;
+        if (p) {
+          const std::uint8_t* q = rgb + (p->Y * 3 + p->X) * 3;
+          expected = c.Opaque | (q[0] << 16) | (q[1] << 8) | q[2];
+        }
+        ASSERT_EQ(surface[static_cast<std::size_t>(y) * pitch + x], expected)
+            << "at " << x << ", " << y;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/Viewport.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace qb {
 
@@ -13,6 +15,15 @@ int FloorDiv(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
   return static_cast<int>(q);
+}
+
+// Four bytes R, G, B, next as read from memory, to 0x..RRGGBB.
+std::uint32_t LittleEndianRgb(std::uint32_t bytes) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return __builtin_bswap32(bytes) >> 8;
+  } else {
+    return bytes >> 8;
+  }
 }
 
 }  // namespace
@@ -42,6 +53,55 @@ std::optional<PicturePoint> Viewport::ToPicture(int windowX, int windowY) const 
   int py = FloorDiv(sy - OffsetY, Scale);
   if (px < 0 || py < 0 || px >= PictureWidth || py >= PictureHeight) return std::nullopt;
   return PicturePoint{px, py};
+}
+
+// The window's own pixel format is filled directly: SDL's general converter for three-byte
+// pixels costs more than everything else in a frame together.
+void DrawScaled(const std::uint8_t* rgb, const Viewport& v, std::uint32_t* surface, int pitch,
+                std::uint32_t opaque) {
+  const int s = v.Scale;
+  const int x0 = std::max(0, v.OffsetX), x1 = std::min(v.SurfaceWidth, v.OffsetX + v.ShownWidth());
+  const int y0 = std::max(0, v.OffsetY), y1 = std::min(v.SurfaceHeight, v.OffsetY + v.ShownHeight());
+  if (x0 >= x1 || y0 >= y1) return;
+  const int firstColumn = (x0 - v.OffsetX) / s;
+  for (int y = y0; y < y1;) {
+    const int sy = (y - v.OffsetY) / s;
+    const std::uint8_t* src = rgb + (static_cast<std::size_t>(sy) * v.PictureWidth + firstColumn) * 3;
+    std::uint32_t* row = surface + static_cast<std::size_t>(y) * pitch;
+    auto pixel = [&](int column) {
+      const std::uint8_t* p = src + static_cast<std::size_t>(column - firstColumn) * 3;
+      return opaque | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    };
+    int x = x0, column = firstColumn;
+    if (s == 1) {
+      // Four bytes are read at once, the fourth belonging to the next pixel; the picture's last
+      // column has no next pixel and is read byte by byte.
+      const int quick = std::min(x1, x0 + v.PictureWidth - 1 - firstColumn);
+      const std::uint8_t* p = src;
+      for (; x < quick; ++x, p += 3) {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, p, 4);
+        row[x] = opaque | (LittleEndianRgb(bytes) & 0xFFFFFF);
+      }
+      for (column += x - x0; x < x1; ++x, ++column) row[x] = pixel(column);
+    } else {
+      // A block cut by the left edge, whole blocks, a block cut by the right edge.
+      const int firstEnd = std::min(x1, v.OffsetX + (column + 1) * s);
+      for (const std::uint32_t c = pixel(column++); x < firstEnd;) row[x++] = c;
+      for (int whole = (x1 - x) / s; whole > 0; --whole) {
+        const std::uint32_t c = pixel(column++);
+        for (int k = 0; k < s; ++k) row[x++] = c;
+      }
+      for (const std::uint32_t c = x < x1 ? pixel(column) : 0; x < x1;) row[x++] = c;
+    }
+    // The other rows of this picture row are the same: copied whole.
+    const int last = std::min(y1, v.OffsetY + (sy + 1) * s);
+    for (int copy = y + 1; copy < last; ++copy) {
+      std::memcpy(surface + static_cast<std::size_t>(copy) * pitch + x0, row + x0,
+                  static_cast<std::size_t>(x1 - x0) * 4);
+    }
+    y = last;
+  }
 }
 
 }  // namespace qb

@@ -1,0 +1,286 @@
+#include "platform/desktop/SdlWindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/Bitmap.h"
+#include "platform/desktop/X11WindowManager.h"
+
+namespace qb {
+
+namespace {
+
+// Keys with a Windows virtual key code of their own, beyond letters, digits and F1 to F12.
+struct KeyCode {
+  SDL_Keycode Sdl;
+  int Vk;
+};
+constexpr KeyCode kKeys[] = {
+    {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},      {SDLK_RETURN, 0x0D},   {SDLK_KP_ENTER, 0x0D},
+    {SDLK_LSHIFT, 0x10},    {SDLK_RSHIFT, 0x10},   {SDLK_LCTRL, 0x11},    {SDLK_RCTRL, 0x11},
+    {SDLK_LALT, 0x12},      {SDLK_RALT, 0x12},     {SDLK_PAUSE, 0x13},    {SDLK_CAPSLOCK, 0x14},
+    {SDLK_ESCAPE, 0x1B},    {SDLK_SPACE, 0x20},    {SDLK_PAGEUP, 0x21},   {SDLK_PAGEDOWN, 0x22},
+    {SDLK_END, 0x23},       {SDLK_HOME, 0x24},     {SDLK_LEFT, 0x25},     {SDLK_UP, 0x26},
+    {SDLK_RIGHT, 0x27},     {SDLK_DOWN, 0x28},     {SDLK_INSERT, 0x2D},   {SDLK_DELETE, 0x2E},
+    {SDLK_KP_0, 0x60},      {SDLK_KP_1, 0x61},     {SDLK_KP_2, 0x62},     {SDLK_KP_3, 0x63},
+    {SDLK_KP_4, 0x64},      {SDLK_KP_5, 0x65},     {SDLK_KP_6, 0x66},     {SDLK_KP_7, 0x67},
+    {SDLK_KP_8, 0x68},      {SDLK_KP_9, 0x69},     {SDLK_KP_MULTIPLY, 0x6A},
+    {SDLK_KP_PLUS, 0x6B},   {SDLK_KP_MINUS, 0x6D}, {SDLK_KP_PERIOD, 0x6E}, {SDLK_KP_DIVIDE, 0x6F},
+};
+
+// 0 for a key the game has no code for.
+int VirtualKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+  for (const KeyCode& c : kKeys)
+    if (c.Sdl == k) return c.Vk;
+  return 0;
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const std::string& title, int width, int height)
+    : pictureWidth_(width), pictureHeight_(height) {
+  window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 width, height, SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+  // The game reads no typed text; without this SDL keeps an input method busy for it.
+  SDL_StopTextInput();
+  picture_.assign(static_cast<std::size_t>(width) * height * 3, 0);
+  source_.reset(SDL_CreateRGBSurfaceWithFormatFrom(picture_.data(), width, height, 24, width * 3,
+                                                   SDL_PIXELFORMAT_RGB24));
+  if (!source_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+  Redraw(true);  // black from the first moment, not whatever the server had there
+}
+
+void SdlWindow::Present(const Bitmap& picture) {
+  if (picture.Width() != pictureWidth_ || picture.Height() != pictureHeight_) {
+    // Only a picture that is not the window's size comes here: it is shown from the top-left
+    // corner, cut to the window or with black beside it.
+    std::fill(picture_.begin(), picture_.end(), 0);
+    int w = std::min(picture.Width(), pictureWidth_);
+    for (int y = 0; y < std::min(picture.Height(), pictureHeight_); ++y) {
+      std::memcpy(picture_.data() + static_cast<std::size_t>(y) * pictureWidth_ * 3,
+                  picture.Row(y), static_cast<std::size_t>(w) * 3);
+    }
+  } else {
+    std::memcpy(picture_.data(), picture.Data(), picture_.size());
+  }
+  Redraw(false);
+}
+
+void SdlWindow::Redraw(bool full) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_.get());
+  if (!target) return;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  Viewport v = Viewport::Fit(ww, wh, target->w, target->h, pictureWidth_, pictureHeight_);
+  // A new surface (after a resize, a fullscreen toggle) or a new layout has no margin yet.
+  full = full || target != lastTarget_ || v.Scale != shown_.Scale || v.OffsetX != shown_.OffsetX ||
+         v.OffsetY != shown_.OffsetY || v.SurfaceWidth != shown_.SurfaceWidth ||
+         v.SurfaceHeight != shown_.SurfaceHeight;
+  lastTarget_ = target;
+  shown_ = v;
+  if (full) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+
+  const SDL_PixelFormat* f = target->format;
+  if (f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF &&
+      target->pitch % 4 == 0) {
+    // The usual window format, filled directly.
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    DrawScaled(picture_.data(), v, static_cast<std::uint32_t*>(target->pixels), target->pitch / 4,
+               f->Amask);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  } else {
+    SDL_Rect dst{v.OffsetX, v.OffsetY, v.ShownWidth(), v.ShownHeight()};
+    if (v.Scale == 1) {
+      SDL_BlitSurface(source_.get(), nullptr, target, &dst);
+    } else {
+      // Enlarging is only quick between surfaces of one format, so the picture is first
+      // brought to the window's format at its own size, then stretched by whole pixels.
+      if (!staging_ || staging_->format->format != f->format) {
+        staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, pictureWidth_, pictureHeight_,
+                                                      f->BitsPerPixel, f->format));
+        if (!staging_) return;
+        SDL_SetSurfaceBlendMode(staging_.get(), SDL_BLENDMODE_NONE);
+      }
+      SDL_BlitSurface(source_.get(), nullptr, staging_.get(), nullptr);
+      SDL_BlitScaled(staging_.get(), nullptr, target, &dst);
+    }
+  }
+  if (full) {
+    SDL_UpdateWindowSurface(window_.get());
+  } else {
+    SDL_Rect shown{std::max(v.OffsetX, 0), std::max(v.OffsetY, 0),
+                   std::min(v.ShownWidth(), target->w), std::min(v.ShownHeight(), target->h)};
+    SDL_UpdateWindowSurfaceRects(window_.get(), &shown, 1);
+  }
+}
+
+void SdlWindow::ToggleFullscreen() {
+  SDL_Window* w = window_.get();
+  if (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) {
+    SDL_SetWindowFullscreen(w, 0);
+  } else if (covering_) {
+    SDL_SetWindowSize(w, pictureWidth_, pictureHeight_);
+    SDL_SetWindowPosition(w, windowedX_, windowedY_);
+    covering_ = false;
+  } else if (HasWindowManager(w)) {
+    // The desktop's own resolution: no mode switch, the rest of the desktop stays as it was.
+    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // No window manager to act on the request: the window covers its display by itself.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &bounds) == 0) {
+      SDL_GetWindowPosition(w, &windowedX_, &windowedY_);
+      SDL_SetWindowPosition(w, bounds.x, bounds.y);
+      SDL_SetWindowSize(w, bounds.w, bounds.h);
+      covering_ = true;
+    }
+  }
+  Redraw(true);
+}
+
+std::optional<PicturePoint> SdlWindow::MapMouse(int x, int y) {
+  if (shown_.PictureWidth == 0) {
+    // Nothing shown yet: map with the window as it is now.
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
+    return Viewport::Fit(ww, wh, pw, ph, pictureWidth_, pictureHeight_).ToPicture(x, y);
+  }
+  return shown_.ToPicture(x, y);
+}
+
+// When the pointer leaves the window, SDL reports one last motion with the position pulled in
+// to the window's edge, followed at once by the leave event. That position is not where the
+// pointer is: the game's answer highlight would jump to the edge row, so the motion is dropped.
+bool SdlWindow::IsLeavingMotion(const SDL_Event& e) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  if (e.motion.x > 0 && e.motion.y > 0 && e.motion.x < w - 1 && e.motion.y < h - 1) return false;
+  SDL_Event next;
+  return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+         next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_LEAVE;
+}
+
+bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
+  switch (e.type) {
+    case SDL_QUIT:
+      out = InputEvent{};
+      out.Kind = InputEvent::Type::Close;
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          out = InputEvent{};
+          out.Kind = InputEvent::Type::Close;
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          Redraw(true);
+          return false;
+        default:
+          return false;
+      }
+    case SDL_KEYDOWN: {
+      SDL_Keycode k = e.key.keysym.sym;
+      bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+        if (!e.key.repeat) ToggleFullscreen();
+        return false;  // the window's own keys; the game never sees them
+      }
+      int vk = VirtualKey(k);
+      if (vk == 0) return false;
+      out = InputEvent{};
+      out.Kind = InputEvent::Type::KeyDown;
+      out.Key = vk;
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+      MouseButton b;
+      if (e.button.button == SDL_BUTTON_LEFT) b = MouseButton::Left;
+      else if (e.button.button == SDL_BUTTON_MIDDLE) b = MouseButton::Middle;
+      else if (e.button.button == SDL_BUTTON_RIGHT) b = MouseButton::Right;
+      else return false;
+      auto p = MapMouse(e.button.x, e.button.y);
+      if (!p) return false;  // on the black margin: not on the picture
+      out = InputEvent{};
+      out.Kind = InputEvent::Type::MouseDown;
+      out.Button = b;
+      out.X = p->X;
+      out.Y = p->Y;
+      return true;
+    }
+    case SDL_MOUSEMOTION: {
+      if (IsLeavingMotion(e)) return false;
+      auto p = MapMouse(e.motion.x, e.motion.y);
+      if (!p) return false;
+      out = InputEvent{};
+      out.Kind = InputEvent::Type::MouseMove;
+      out.X = p->X;
+      out.Y = p->Y;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool SdlWindow::WaitEvent(InputEvent& event, int timeoutMs) {
+  const std::uint64_t deadline = MonotonicMilliseconds() + static_cast<std::uint64_t>(
+                                                               std::max(timeoutMs, 0));
+  for (;;) {
+    if (closePending_) {
+      closePending_ = false;
+      event = InputEvent{};
+      event.Kind = InputEvent::Type::Close;
+      closeSent_ = true;
+      return true;
+    }
+    const std::uint64_t now = MonotonicMilliseconds();
+    const int wait = now >= deadline ? 0 : static_cast<int>(deadline - now);
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, wait)) {
+      if (MonotonicMilliseconds() >= deadline) return false;
+      continue;
+    }
+    if (!Translate(e, event)) continue;
+    // Closing the only window brings both its close event and SDL's quit: the game hears one.
+    if (event.Kind == InputEvent::Type::Close) {
+      if (closeSent_) continue;
+      closeSent_ = true;
+    } else {
+      closeSent_ = false;
+    }
+    return true;
+  }
+}
+
+void SdlWindow::FlushInput() {
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+}
+
+bool SdlWindow::PumpWhileModal() {
+  bool escape = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    InputEvent ignored;
+    if (e.type == SDL_QUIT ||
+        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      closePending_ = true;
+    } else if (e.type == SDL_WINDOWEVENT) {
+      Translate(e, ignored);  // repaints when exposed
+    } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
+      escape = true;
+    }
+  }
+  return escape;
+}
+
+}  // namespace qb
