@@ -12,11 +12,7 @@ using ::testing::ElementsAre;
 // A run paused on question 7's answers, with the given hero.
 struct BattleFixture : FormFixture {
   BattleFixture() {
-    Create();
-    Random.Push(0);
-    Click(10, 10);
-    Click(10, 10);
-    Click(10, 10);
+    StartRun();
     TForm1& form = Form();
     form.Scene = 7;
     Random.Append({1, 1});

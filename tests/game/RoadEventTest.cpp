@@ -43,9 +43,7 @@ TEST(RoadEvent, EachEventAppliesAndReportsItsEffect) {
   for (const EventCase& c : cases) {
     SCOPED_TRACE(c.heading);
     FormFixture f;
-    f.Create();
-    f.Random.Push(0);
-    for (int i = 0; i < 3; ++i) f.Click(10, 10);
+    f.StartRun();
     TForm1& form = f.Form();
     form.Player.Lv = 5;
     form.Player.Hp = 20;

@@ -10,9 +10,7 @@ namespace {
 
 TEST(RunEnd, ClearSavesThenReturnsToTheTitle) {
   FormFixture f;
-  f.Create();
-  f.Random.Push(0);
-  for (int i = 0; i < 3; ++i) f.Click(10, 10);
+  f.StartRun();
   TForm1& form = f.Form();
   form.Scene = 119;
   f.Random.Append({1, 1});
@@ -39,9 +37,7 @@ TEST(RunEnd, ClearSavesThenReturnsToTheTitle) {
 
 TEST(RunEnd, FailedSaveAtTheClearIsRetriedByTheNextClick) {
   FormFixture f;
-  f.Create();
-  f.Random.Push(0);
-  for (int i = 0; i < 3; ++i) f.Click(10, 10);
+  f.StartRun();
   TForm1& form = f.Form();
   form.Scene = 121;
   std::filesystem::remove(f.Dir() / "dat" / "my.dat");

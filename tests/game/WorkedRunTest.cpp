@@ -9,19 +9,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// From start-up to the first question posed: start screen, title, run start. Draws: the
-// question set.
-void StartRun(FormFixture& f, int questionSet = 0) {
-  f.Create();
-  f.Random.Push(questionSet);
-  f.Click(10, 10);  // start screen -> title
-  f.Click(10, 10);  // title -> run start
-  f.Click(10, 10);  // the greeting
-}
-
 TEST(WorkedRun, FirstThreeQuestionsSetLevelAndHp) {
   FormFixture f;
-  StartRun(f);
+  f.StartRun();
   TForm1& form = f.Form();
   EXPECT_EQ(form.Scene, 1);
   EXPECT_EQ(form.Player.Distance(), 1);
@@ -89,7 +79,7 @@ TEST(WorkedRun, SkipsPassOverTheFollowUpQuestions) {
   // Question 13 answer 5 skips 15; question 19 answer 5 skips 21 and 23.
   for (Case c : {Case{13, 5, 17}, Case{19, 5, 25}, Case{13, 4, 15}}) {
     FormFixture f;
-    StartRun(f);
+    f.StartRun();
     TForm1& form = f.Form();
     form.Scene = c.question;
     f.Random.Append({1, 1});  // after posing
@@ -109,7 +99,7 @@ TEST(WorkedRun, QuestionFifteenRaisesTheLevelOnlyFromLevelSeven) {
   };
   for (Case c : {Case{6, 1, 6, 0}, Case{6, 5, 6, 0}, Case{7, 1, 10, 1}, Case{7, 5, 5, 0}}) {
     FormFixture f;
-    StartRun(f, 0);
+    f.StartRun(0);
     TForm1& form = f.Form();
     form.Player.Lv = c.level;
     form.Scene = 15;
@@ -125,7 +115,7 @@ TEST(WorkedRun, QuestionFifteenRaisesTheLevelOnlyFromLevelSeven) {
 
 TEST(WorkedRun, ClosingDrawsBattleFirstThenRoadEvent) {
   FormFixture f;
-  StartRun(f);
+  f.StartRun();
   TForm1& form = f.Form();
   form.Scene = 7;
   f.Random.Append({1, 1});

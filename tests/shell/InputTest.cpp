@@ -12,9 +12,7 @@ using ::testing::ElementsAre;
 // A run on question 5 (two answers) with its answers on show.
 struct QuestionFixture : FormFixture {
   QuestionFixture() {
-    Create();
-    Random.Push(0);
-    for (int i = 0; i < 3; ++i) Click(10, 10);
+    StartRun();
     Form().Scene = 5;
     Random.Append({1, 1});
     Click(10, 10);

@@ -60,6 +60,12 @@ TForm1& FormFixture::Create() {
   return *form_;
 }
 
+void FormFixture::StartRun(int questionSet) {
+  Create();
+  Random.Push(questionSet);
+  for (int i = 0; i < 3; ++i) Click(10, 10);
+}
+
 void FormFixture::Click(int x, int y) {
   RunHandler(*form_, [&] { form_->cgMouseDown(MouseButton::Left, x, y); });
 }

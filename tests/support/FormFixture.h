@@ -57,6 +57,10 @@ class FormFixture {
   TForm1& Create();
   TForm1& Form() { return *form_; }
 
+  // Creates the form and clicks through the start screen, the title and the greeting, so
+  // that the next click poses question 1. Takes one draw: the question set.
+  void StartRun(int questionSet = 0);
+
   // Clicks as the player does, each through the application's error handling.
   void Click(int x, int y);
   void RightClick(int x, int y);
