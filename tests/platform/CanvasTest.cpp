@@ -12,9 +12,11 @@
 #include "platform/Canvas.h"
 #include "platform/Cp932.h"
 #include "platform/Errors.h"
+#include "support/PictureCompare.h"
 
 namespace qb {
 namespace {
+using test::FirstDifference;
 
 constexpr Colour kBackground = 0x302010;
 
@@ -34,19 +36,6 @@ Colour DestPixel(int x, int y) {
   return MakeColour(0x02, static_cast<std::uint8_t>(0x80 + x), static_cast<std::uint8_t>(0x90 + y));
 }
 
-// The first pixel where two bitmaps differ, or "" when they are the same.
-std::string FirstDifference(const Bitmap& a, const Bitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return "sizes differ";
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) {
-        char s[80];
-        std::snprintf(s, sizeof s, "(%d, %d): %06X, expected %06X", x, y, a.Pixel(x, y),
-                      b.Pixel(x, y));
-        return s;
-      }
-  return "";
-}
 
 TEST(CanvasBlockCopy, CopyAndOrCopyClippedAtEveryEdge) {
   struct Case {

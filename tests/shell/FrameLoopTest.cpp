@@ -8,24 +8,13 @@
 #include "platform/BlockCopy.h"
 #include "platform/Errors.h"
 #include "support/FormFixture.h"
+#include "support/PictureCompare.h"
 
 namespace qb::test {
 namespace {
 
 using ::testing::ElementsAre;
 
-std::string FirstDifference(const Bitmap& a, const Bitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return "sizes differ";
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) {
-        char s[80];
-        std::snprintf(s, sizeof s, "(%d, %d): %06X, expected %06X", x, y, a.Pixel(x, y),
-                      b.Pixel(x, y));
-        return s;
-      }
-  return "";
-}
 
 Bitmap Copy(const Bitmap& b) {
   Bitmap c(b.Width(), b.Height());

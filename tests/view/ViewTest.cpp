@@ -10,6 +10,7 @@
 
 #include "platform/BlockCopy.h"
 #include "support/FormFixture.h"
+#include "support/PictureCompare.h"
 
 namespace qb::test {
 namespace {
@@ -37,19 +38,6 @@ Bitmap Plain(int w, int h, Colour c) {
   return b;
 }
 
-// The first pixel of rows y0..y1-1 where two pictures differ, or "".
-std::string FirstDifference(const Bitmap& a, const Bitmap& b, int y0 = 0, int y1 = 1 << 20) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return "sizes differ";
-  for (int y = std::max(y0, 0); y < std::min(y1, a.Height()); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) {
-        char s[80];
-        std::snprintf(s, sizeof s, "(%d, %d): %06X, expected %06X", x, y, a.Pixel(x, y),
-                      b.Pixel(x, y));
-        return s;
-      }
-  return "";
-}
 
 // Writes text as the game's panels do: bold, in the game's face.
 void Write(Bitmap& b, int x, int y, const std::string& sjis, int size, Colour colour, bool opaque) {

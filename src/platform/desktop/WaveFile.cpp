@@ -89,18 +89,18 @@ WaveHandle ReadWaveFile(const std::string& fileName, int frequency) {
   std::vector<std::uint8_t> file = ReadWhole(fileName);
   CheckRiff(fileName, file);
 
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* raw = nullptr;
   Uint32 rawBytes = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &raw, &rawBytes)) Fail(fileName, SDL_GetError());
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &format, &raw, &rawBytes)) Fail(fileName, SDL_GetError());
   std::unique_ptr<Uint8, SdlFree> samples(raw);
   file = {};
 
   // SDL_AudioCVT and not SDL_AudioStream: the stream of SDL 2.26 loses the last few hundred
   // frames of a resampled sound, which would clip the end off every click.
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2,
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, 2,
                         frequency) < 0) {
     Fail(fileName, SDL_GetError());
   }
