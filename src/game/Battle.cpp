@@ -137,7 +137,8 @@ void TForm1::BattleScene() {
         if (Player.Hp > 0) {
           Scene = 901;
         } else {
-          // The report above showed the true HP; only now is it set to 0.
+          // Kept as designed: the report above showed the true, possibly negative HP, and the
+          // last-reported HP keeps it; only now is the hero's HP set to 0.
           EnemyPresent = 0;
           BattleReturnScene = 0;
           Player.Hp = 0;

@@ -8,8 +8,8 @@
 namespace qb {
 namespace {
 
-// The figures after ARK, level and HP, in the order they are examined. A fall is written with
-// the rise's wording and the negative number, in red.
+// The figures after ARK, level and HP, in the order they are examined. Kept as designed: a
+// fall is written with the rise's wording and the negative number, in red ("-2アップしました").
 struct ReportedFigure {
   int32 tmy::*Field;
   int Counter;
@@ -44,7 +44,8 @@ void TForm1::ReportChanges() {
   if (Player.Ark != last[LastArk]) {
     int32 d = Player.Ark - last[LastArk];
     AddLog(d > 0 ? 7 : 3, Line("ARKが ", d, "アップしました"));
-    // Strictly above the threshold, one level at most, and what lies above it is lost.
+    // Kept as designed: strictly above the threshold, one level at most per report, and the
+    // ARK above the threshold is lost rather than carried over.
     if (Player.Ark > Player.Lv * 10 + 100) {
       Player.Lv += 1;
       Player.Ark = 0;

@@ -81,8 +81,9 @@ void TForm1::DispatchScene() {
 }
 
 void TForm1::CloseStep() {
-  // Both draws are made whenever the scene is 4 or more, odd scenes included, in this order;
-  // each then needs all of its conditions.
+  // Kept as designed: both draws are made whenever the scene is 4 or more, odd scenes and the
+  // battle's own scenes included, in this order; each then needs all of its conditions. The
+  // ordinary advance then also counts a kilometre for the battle's even scenes 900 and 902.
   if (Scene >= 4) {
     int32 battle = Random(5);
     if (battle == 0 && Scene % 2 == 0 && EnemyPresent == 0) {

@@ -28,6 +28,8 @@ void TForm1::Narrate(int Row, const std::string& Text) {
 void TForm1::SetNarration(std::uint8_t Row, std::uint8_t Size, const std::string& Text) {
   if (Row > 4) return;
   if (OnSetNarration) OnSetNarration(Row, Text);
+  // Only row 0 wipes the composed background. Kept as designed: a text set on another row is
+  // ORed over whatever that row showed before.
   if (Row == 0) CopyBackgroundPage();
   NarrationStep[Row] = 1;
   for (int s = 1; s <= 8; ++s) {
@@ -52,6 +54,8 @@ void TForm1::RevealNarration() {
     BitBlt(Bitmaps[7], 2, kRows[r].Top, 32 * n, kRows[r].StripHeight,
            Bitmaps[RowBitmap(r, std::min(n, 8))], 0, 0, RasterOp::Paint);
     NarrationStep[r] += 1;
+    // Kept as designed: the strip reaches the picture's right edge from pass 16 on, so only
+    // the first 510 pixels of a row's text are ever shown.
     if (32 * n > 512) NarrationStep[r] = 0;
   }
 }
