@@ -1,0 +1,150 @@
+// Alt+Enter on a 1920 x 1080 screen: the picture doubled, centred on black, and the mouse
+// still lands on the picture's rows; Alt+Enter again brings the window back.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "e2e/Harness.h"
+
+namespace qb::e2e {
+namespace {
+
+constexpr int kScale = 2;
+
+// The picture inside a fullscreen shot, one pixel per 2 x 2 block; counts the blocks whose
+// four pixels are not alike.
+Shot Shrunk(const Shot& screen, int ox, int oy, long* unevenBlocks) {
+  Shot s;
+  s.Width = 512;
+  s.Height = 384;
+  s.Pixels.reserve(512 * 384 * 3);
+  *unevenBlocks = 0;
+  for (int y = 0; y < 384; ++y) {
+    for (int x = 0; x < 512; ++x) {
+      const int sx = ox + kScale * x, sy = oy + kScale * y;
+      const Rgb c = screen.At(sx, sy);
+      if (!(screen.At(sx + 1, sy) == c && screen.At(sx, sy + 1) == c &&
+            screen.At(sx + 1, sy + 1) == c)) {
+        ++*unevenBlocks;
+      }
+      s.Pixels.insert(s.Pixels.end(), {c.R, c.G, c.B});
+    }
+  }
+  return s;
+}
+
+long LitOutside(const Shot& screen, int ox, int oy) {
+  long lit = 0;
+  for (int y = 0; y < screen.Height; ++y)
+    for (int x = 0; x < screen.Width; ++x) {
+      const bool inside = x >= ox && x < ox + 512 * kScale && y >= oy && y < oy + 384 * kScale;
+      if (!inside && !(screen.At(x, y) == Rgb{})) ++lit;
+    }
+  return lit;
+}
+
+bool BarOnRow(const Shot& picture, int k) { return picture.At(6, 38 * k + 19) == Rgb{128, 128, 128}; }
+
+template <typename Pred>
+bool PollPicture(Display& x, const Rect& r, Ms limit, Shot& last, Pred pred) {
+  const auto deadline = Clock::now() + limit;
+  for (;;) {
+    last = x.Grab(r);
+    if (pred(last)) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(Ms(30));
+  }
+}
+
+TEST(Fullscreen, AltEnterDoublesThePictureAndClicksStillPickTheirRow) {
+  Game game;
+  game.Start();
+  Display x;
+  const Rect screen = x.Screen();
+  ASSERT_EQ(screen.W, 1920) << "the tests' X server has a 1920 x 1080 screen";
+  ASSERT_EQ(screen.H, 1080);
+  const Window w = x.WaitGameWindow(Ms(10000));
+  ASSERT_NE(w, 0u) << game.Errors();
+  const std::optional<Rect> windowed = x.Geometry(w);
+  ASSERT_TRUE(windowed);
+  ASSERT_EQ(windowed->W, 512);
+  ASSERT_EQ(windowed->H, 384);
+
+  // Start screen, title, the run's opening, its greeting, the first question.
+  Shot shot;
+  ASSERT_TRUE(WaitForPicture(x, *windowed, LoadPicture(game.Dir() / "cg" / "00.bmp"), Ms(5000)));
+  Click(w, 256, 300);
+  ASSERT_TRUE(WaitForPicture(x, *windowed,
+                             Enlarged(LoadPicture(game.Dir() / "cg" / "title.bmp"), 8),
+                             Ms(3000), &shot));
+  for (int i = 0; i < 3; ++i) {
+    Click(w, 256, 300);
+    shot = NextFrame(x, *windowed, shot);
+  }
+  ASSERT_TRUE(PollPicture(x, *windowed, Ms(3000), shot, AnswersOnShow))
+      << "the first question did not come";
+
+  Key(w, "alt+Return");
+  Shot full;
+  std::optional<Rect> now;
+  const auto deadline = Clock::now() + Ms(3000);
+  while (Clock::now() < deadline && !((now = x.Geometry(w)) && *now == screen))
+    std::this_thread::sleep_for(Ms(30));
+  ASSERT_TRUE(now && *now == screen) << "the window does not cover the screen after Alt+Enter";
+
+  const int ox = (1920 - 512 * kScale) / 2, oy = (1080 - 384 * kScale) / 2;
+  long uneven = 0;
+  Shot picture;
+  // The first frames after the switch may still be the small picture; wait for the big one.
+  ASSERT_TRUE(PollPicture(x, screen, Ms(3000), full, [&](const Shot& s) {
+    picture = Shrunk(s, ox, oy, &uneven);
+    return uneven == 0 && AnswersOnShow(picture);
+  })) << uneven << " blocks of 2 x 2 are not of one colour";
+  Keep(full, "fullscreen");
+  EXPECT_EQ(LitOutside(full, ox, oy), 0) << "the margin around the picture is not black";
+  EXPECT_GT(TextMatch(picture, 512 - TextWidth("Lv:0", 12), 32, "Lv:0", 12, clWhite), 0.9);
+  EXPECT_TRUE(RowHasText(picture, 1));
+
+  // The pointer over row 2 puts the bar there; a click on the margin, level with row 4, is
+  // not on the picture: nothing is picked and the bar stays on row 2.
+  MoveMouse(w, ox + kScale * 160, oy + kScale * (38 * 2 + 19));
+  EXPECT_TRUE(PollPicture(x, screen, Ms(2000), full, [&](const Shot& s) {
+    picture = Shrunk(s, ox, oy, &uneven);
+    return BarOnRow(picture, 2);
+  })) << "no bar under the pointer on row 2";
+  Click(w, ox / 2, oy + kScale * (38 * 4 + 19));
+  full = NextFrame(x, screen, full, 3, Ms(600));
+  picture = Shrunk(full, ox, oy, &uneven);
+  EXPECT_TRUE(AnswersOnShow(picture)) << "a click on the black margin picked an answer";
+  EXPECT_TRUE(BarOnRow(picture, 2)) << "the margin moved the bar";
+  EXPECT_FALSE(BarOnRow(picture, 4));
+
+  // A click on row 1, in screen pixels, picks answer 1 of the first question.
+  Click(w, ox + kScale * 160, oy + kScale * (38 + 19));
+  EXPECT_TRUE(PollPicture(x, screen, Ms(2000), full, [&](const Shot& s) {
+    picture = Shrunk(s, ox, oy, &uneven);
+    return !AnswersOnShow(picture);
+  })) << "the click on row 1 did not pick it";
+  Keep(full, "fullscreen-picked");
+  EXPECT_GT(TextMatch(picture, 2, 233, "＞『1年未満』を選択", 9, 0x808080), 0.9)
+      << "the log does not name answer 1";
+
+  Key(w, "alt+Return");
+  const auto back = Clock::now() + Ms(3000);
+  while (Clock::now() < back && !((now = x.Geometry(w)) && *now == *windowed))
+    std::this_thread::sleep_for(Ms(30));
+  ASSERT_TRUE(now && *now == *windowed) << "Alt+Enter did not bring back the 512 x 384 window";
+  ASSERT_TRUE(PollPicture(x, *windowed, Ms(2000), shot, [](const Shot& s) {
+    return TextMatch(s, 2, 233, "＞『1年未満』を選択", 9, 0x808080) > 0.9;
+  })) << "the window does not show the picture one to one";
+  Keep(shot, "windowed-again");
+  EXPECT_FALSE(AnswersOnShow(shot));
+
+  x.Close(w);
+  const std::optional<int> code = game.WaitExit(Ms(10000));
+  ASSERT_TRUE(code) << game.Errors();
+  EXPECT_EQ(*code, 0) << game.Errors();
+}
+
+}  // namespace
+}  // namespace qb::e2e

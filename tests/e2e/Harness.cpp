@@ -1,0 +1,585 @@
+#include "e2e/Harness.h"
+
+// GoogleTest first: Xlib's macros (None, Bool, Status) would break its headers.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Cp932.h"
+
+extern char** environ;
+
+namespace qb::e2e {
+
+namespace {
+
+std::string Env(const char* name, const std::string& fallback = "") {
+  const char* v = std::getenv(name);
+  return v && *v ? v : fallback;
+}
+
+bool Near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.R - b.R) <= tolerance && std::abs(a.G - b.G) <= tolerance &&
+         std::abs(a.B - b.B) <= tolerance;
+}
+
+std::vector<char*> Argv(const std::vector<std::string>& args) {
+  std::vector<char*> v;
+  for (const std::string& a : args) v.push_back(const_cast<char*>(a.c_str()));
+  v.push_back(nullptr);
+  return v;
+}
+
+// Waits for a child at most `limit`; kills it (or its group) when it takes longer.
+std::optional<int> Reap(pid_t pid, Ms limit, bool group) {
+  const auto deadline = Clock::now() + limit;
+  int status = 0;
+  for (;;) {
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) return status;
+    if (r < 0) return std::nullopt;
+    if (Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(Ms(10));
+  }
+  kill(group ? -pid : pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return std::nullopt;
+}
+
+int XErrorsIgnored(::Display*, XErrorEvent*) {
+  // A window may vanish between listing it and asking about it (a dialog closing).
+  return 0;
+}
+
+}  // namespace
+
+// ---- pictures ---------------------------------------------------------------------------
+
+Rgb RgbOf(Colour c) { return {RedOf(c), GreenOf(c), BlueOf(c)}; }
+
+Shot Shot::Crop(int x, int y, int w, int h) const {
+  Shot out;
+  out.Width = w;
+  out.Height = h;
+  out.Pixels.assign(static_cast<std::size_t>(w) * h * 3, 0);
+  for (int j = 0; j < h; ++j) {
+    if (y + j < 0 || y + j >= Height) continue;
+    for (int i = 0; i < w; ++i) {
+      if (x + i < 0 || x + i >= Width) continue;
+      std::memcpy(&out.Pixels[(static_cast<std::size_t>(j) * w + i) * 3],
+                  &Pixels[(static_cast<std::size_t>(y + j) * Width + x + i) * 3], 3);
+    }
+  }
+  return out;
+}
+
+Shot LoadPicture(const fs::path& file) {
+  Bitmap b;
+  b.LoadFromFile(file.string());
+  Shot s;
+  s.Width = b.Width();
+  s.Height = b.Height();
+  s.Pixels.reserve(static_cast<std::size_t>(s.Width) * s.Height * 3);
+  for (int y = 0; y < s.Height; ++y) {
+    for (int x = 0; x < s.Width; ++x) {
+      Rgb c = RgbOf(b.Pixel(x, y));
+      s.Pixels.insert(s.Pixels.end(), {c.R, c.G, c.B});
+    }
+  }
+  return s;
+}
+
+Shot Enlarged(const Shot& picture, int factor) {
+  Shot s;
+  s.Width = picture.Width * factor;
+  s.Height = picture.Height * factor;
+  s.Pixels.reserve(static_cast<std::size_t>(s.Width) * s.Height * 3);
+  for (int y = 0; y < s.Height; ++y) {
+    for (int x = 0; x < s.Width; ++x) {
+      Rgb c = picture.At(x / factor, y / factor);
+      s.Pixels.insert(s.Pixels.end(), {c.R, c.G, c.B});
+    }
+  }
+  return s;
+}
+
+long Differences(const Shot& a, const Shot& b) {
+  if (a.Width != b.Width || a.Height != b.Height) return -1;
+  long n = 0;
+  for (int y = 0; y < a.Height; ++y)
+    for (int x = 0; x < a.Width; ++x)
+      if (!(a.At(x, y) == b.At(x, y))) ++n;
+  return n;
+}
+
+void Keep(const Shot& shot, const std::string& name) {
+  const std::string dir = Env("QB_E2E_SHOTS");
+  if (dir.empty() || shot.Width == 0) return;
+  fs::create_directories(dir);
+  Bitmap b(shot.Width, shot.Height);
+  for (int y = 0; y < shot.Height; ++y)
+    for (int x = 0; x < shot.Width; ++x) {
+      Rgb c = shot.At(x, y);
+      b.SetPixel(x, y, MakeColour(c.R, c.G, c.B));
+    }
+  b.SaveToFile((fs::path(dir) / (name + ".bmp")).string());
+}
+
+double TextMatch(const Shot& shot, int x, int y, std::string_view utf8, int points,
+                 Colour colour) {
+  const std::string text = Sjis(utf8);
+  // The text alone, drawn the way the game draws it, on black.
+  Bitmap ink(8, 8);
+  Canvas& c = ink.Canvas();
+  c.Font.Size = points;
+  c.Font.Bold = true;
+  const int w = c.TextWidth(text) + 4;
+  const int h = c.TextHeight(text) + 2;
+  ink.SetSize(w, h);
+  c.Font.Color = colour;
+  c.Brush.SetStyle(BrushStyle::Clear);
+  c.TextOut(0, 0, text);
+
+  const Rgb want = RgbOf(colour);
+  long full = 0, found = 0, stray = 0;
+  int left = w, right = -1, top = h, bottom = -1;
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i)
+      if (ink.Pixel(i, j) == colour) {
+        left = std::min(left, i), right = std::max(right, i);
+        top = std::min(top, j), bottom = std::max(bottom, j);
+      }
+  if (right < 0) return 0;
+  auto inkNear = [&](int i, int j) {
+    for (int dj = -1; dj <= 1; ++dj)
+      for (int di = -1; di <= 1; ++di) {
+        int u = i + di, v = j + dj;
+        if (u >= 0 && v >= 0 && u < w && v < h && ink.Pixel(u, v) != clBlack) return true;
+      }
+    return false;
+  };
+  for (int j = top; j <= bottom; ++j) {
+    for (int i = left; i <= right; ++i) {
+      const int sx = x + i, sy = y + j;
+      const bool inside = sx >= 0 && sy >= 0 && sx < shot.Width && sy < shot.Height;
+      const bool shown = inside && Near(shot.At(sx, sy), want, 24);
+      if (ink.Pixel(i, j) == colour) {
+        ++full;
+        if (shown) ++found;
+      } else if (shown && !inkNear(i, j)) {
+        ++stray;
+      }
+    }
+  }
+  return std::max(0.0, static_cast<double>(found - stray) / static_cast<double>(full));
+}
+
+int TextWidth(std::string_view utf8, int points) {
+  Bitmap probe(8, 8);
+  Canvas& c = probe.Canvas();
+  c.Font.Size = points;
+  c.Font.Bold = true;
+  return c.TextWidth(Sjis(utf8));
+}
+
+// ---- the answer panel ---------------------------------------------------------------------
+
+double DividerCoverage(const Shot& p, int i) {
+  int covered = 0;
+  constexpr int kColumns = 324;
+  for (int x = 0; x < kColumns; ++x) {
+    for (int y = 38 * i - 4; y <= 38 * i + 3; ++y) {
+      if (y >= 0 && y < p.Height && p.White(x, y)) {
+        ++covered;
+        break;
+      }
+    }
+  }
+  return static_cast<double>(covered) / kColumns;
+}
+
+bool AnswersOnShow(const Shot& p) { return DividerCoverage(p, 1) > 0.95; }
+
+bool RowHasText(const Shot& p, int k) {
+  int white = 0;
+  for (int y = 38 * k + 13; y <= 38 * k + 26; ++y)
+    for (int x = 12; x <= 320; ++x)
+      if (p.White(x, y)) ++white;
+  return white >= 5;
+}
+
+bool EnemyLineShown(const Shot& p) { return TextMatch(p, 2, 17, "HP:", 11, clWhite) > 0.9; }
+
+// ---- processes -----------------------------------------------------------------------------
+
+int RunTool(const std::vector<std::string>& argv, Ms limit) {
+  pid_t pid = -1;
+  std::vector<char*> args = Argv(argv);
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  std::optional<int> status = Reap(pid, limit, false);
+  if (!status || !WIFEXITED(*status)) return -1;
+  return WEXITSTATUS(*status);
+}
+
+Game::Game() {
+  std::string pattern = (fs::temp_directory_path() / "qb-e2e-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a program folder");
+  dir_ = pattern;
+  const fs::path source = fs::path(QB_SOURCE_DIR) / "assets";
+  const fs::path binary = Env("QB_BIN", (fs::path(QB_BINARY_DIR) / "qb").string());
+  fs::copy_file(binary, dir_ / "qb");
+  fs::copy(source / "cg", dir_ / "cg", fs::copy_options::recursive);
+  fs::copy(source / "dat", dir_ / "dat", fs::copy_options::recursive);
+}
+
+Game::~Game() {
+  if (pid_ > 0 && !reaped_) {
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+  }
+  if (pid_ > 0) kill(-pid_, SIGKILL);  // a dialog's helper process left in the group
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if ((test && test->result()->Failed()) || !Env("QB_E2E_KEEP").empty()) {
+    std::fprintf(stderr, "program folder kept: %s\n", dir_.c_str());
+  } else {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+}
+
+void Game::Start() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string_view v(*e);
+    if (v.starts_with("SDL_AUDIODRIVER=") || v.starts_with("SDL_DISKAUDIOFILE=")) continue;
+    env.emplace_back(v);
+  }
+  env.push_back("SDL_AUDIODRIVER=disk");
+  env.push_back("SDL_DISKAUDIOFILE=" + AudioFile().string());
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  const std::string out = (dir_ / "stdout.txt").string(), err = (dir_ / "stderr.txt").string();
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  // A group of its own: the helper process SDL forks for each message box goes with it.
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
+  const std::vector<std::string> argv = {(dir_ / "qb").string()};
+  std::vector<char*> args = Argv(argv), envp = Argv(env);
+  int r = posix_spawn(&pid_, args[0], &files, &attr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attr);
+  if (r != 0) throw std::runtime_error("cannot start the game: " + std::string(strerror(r)));
+}
+
+bool Game::Running() {
+  if (pid_ <= 0 || reaped_) return false;
+  if (waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
+  return !reaped_;
+}
+
+std::optional<int> Game::WaitExit(Ms limit) {
+  if (pid_ <= 0) return std::nullopt;
+  if (!reaped_) {
+    std::optional<int> status = Reap(pid_, limit, true);
+    reaped_ = true;
+    if (!status) return std::nullopt;
+    status_ = *status;
+  }
+  if (!WIFEXITED(status_)) return std::nullopt;
+  return WEXITSTATUS(status_);
+}
+
+std::string Game::Errors() const { return ReadFile(dir_ / "stderr.txt"); }
+
+// ---- the X display ---------------------------------------------------------------------------
+
+Display::Display() {
+  XSetErrorHandler(&XErrorsIgnored);
+  dpy_ = XOpenDisplay(nullptr);
+  if (!dpy_) throw std::runtime_error("cannot open the X display " + Env("DISPLAY"));
+  root_ = DefaultRootWindow(dpy_);
+}
+
+Display::~Display() {
+  if (dpy_) XCloseDisplay(dpy_);
+}
+
+Rect Display::Screen() const {
+  const int s = DefaultScreen(dpy_);
+  return {0, 0, DisplayWidth(dpy_, s), DisplayHeight(dpy_, s)};
+}
+
+std::vector<Window> Display::Named(const std::string& name) {
+  std::vector<Window> found;
+  std::vector<Window> pending = {root_};
+  while (!pending.empty()) {
+    Window w = pending.back();
+    pending.pop_back();
+    Window rootReturn, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy_, w, &rootReturn, &parent, &children, &count)) continue;
+    // Depth first, children in stacking order.
+    for (unsigned int i = count; i-- > 0;) pending.push_back(children[i]);
+    if (children) XFree(children);
+    if (w == root_) continue;
+    // SDL writes the caption as UTF-8 text, which XFetchName does not return.
+    XTextProperty title{};
+    bool match = XGetWMName(dpy_, w, &title) && title.value && title.format == 8 &&
+                 name == std::string(reinterpret_cast<const char*>(title.value), title.nitems);
+    if (title.value) XFree(title.value);
+    XWindowAttributes a;
+    if (match && XGetWindowAttributes(dpy_, w, &a) && a.map_state == IsViewable)
+      found.push_back(w);
+  }
+  return found;
+}
+
+Window Display::WaitGameWindow(Ms limit) {
+  const auto deadline = Clock::now() + limit;
+  while (Clock::now() < deadline) {
+    std::vector<Window> w = Named("Q.B.");
+    if (!w.empty()) return w.front();
+    std::this_thread::sleep_for(Ms(20));
+  }
+  return 0;
+}
+
+std::optional<Window> Display::Dialog(Window game) {
+  for (Window w : Named("Q.B."))
+    if (w != game) return w;
+  return std::nullopt;
+}
+
+std::optional<Rect> Display::Geometry(Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(dpy_, w, &a)) return std::nullopt;
+  int x = 0, y = 0;
+  Window child;
+  if (!XTranslateCoordinates(dpy_, w, root_, 0, 0, &x, &y, &child)) return std::nullopt;
+  return Rect{x, y, a.width, a.height};
+}
+
+Shot Display::Grab(const Rect& r) {
+  Shot s;
+  s.Width = r.W;
+  s.Height = r.H;
+  s.Pixels.assign(static_cast<std::size_t>(r.W) * r.H * 3, 0);
+  // Only the part on the screen can be read; the rest stays black.
+  const Rect screen = Screen();
+  const int x0 = std::max(r.X, 0), y0 = std::max(r.Y, 0);
+  const int x1 = std::min(r.X + r.W, screen.W), y1 = std::min(r.Y + r.H, screen.H);
+  if (x1 <= x0 || y1 <= y0) return s;
+  XImage* image = XGetImage(dpy_, root_, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
+  if (!image) return s;
+  auto shift = [](unsigned long mask) {
+    int n = 0;
+    while (mask && !(mask & 1)) mask >>= 1, ++n;
+    return n;
+  };
+  const int rs = shift(image->red_mask), gs = shift(image->green_mask),
+            bs = shift(image->blue_mask);
+  const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                      image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+  for (int y = y0; y < y1; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image->data +
+                                                            (y - y0) * image->bytes_per_line);
+    for (int x = x0; x < x1; ++x) {
+      unsigned long p = direct ? row[x - x0] : XGetPixel(image, x - x0, y - y0);
+      std::uint8_t* out =
+          &s.Pixels[(static_cast<std::size_t>(y - r.Y) * r.W + (x - r.X)) * 3];
+      out[0] = static_cast<std::uint8_t>((p & image->red_mask) >> rs);
+      out[1] = static_cast<std::uint8_t>((p & image->green_mask) >> gs);
+      out[2] = static_cast<std::uint8_t>((p & image->blue_mask) >> bs);
+    }
+  }
+  XDestroyImage(image);
+  return s;
+}
+
+void Display::Close(Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy_, w, False, NoEventMask, &e);
+  XFlush(dpy_);
+}
+
+std::string Id(Window w) { return std::to_string(w); }
+
+std::vector<std::string> ClickAt(Window w, int x, int y) {
+  // A press and a release: xdotool's own "click" spends about a tenth of a second on it.
+  return {"mousemove", "--window", Id(w), std::to_string(x), std::to_string(y),
+          "mousedown", "1", "mouseup", "1"};
+}
+
+void Xdotool(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  const int status = RunTool(args);
+  if (status != 0) {
+    std::string line;
+    for (const std::string& a : args) line += a + " ";
+    ADD_FAILURE() << line << "ended with " << status;
+  }
+}
+
+void Click(Window w, int x, int y) { Xdotool(ClickAt(w, x, y)); }
+
+void MoveMouse(Window w, int x, int y) {
+  Xdotool({"mousemove", "--window", Id(w), std::to_string(x), std::to_string(y)});
+}
+
+void Key(Window w, const std::string& keys) { Xdotool({"key", "--window", Id(w), keys}); }
+
+Shot NextFrame(Display& x, const Rect& r, const Shot& before, int changes, Ms limit) {
+  const auto deadline = Clock::now() + limit;
+  Shot last = before;
+  int seen = 0;
+  while (seen < changes && Clock::now() < deadline) {
+    std::this_thread::sleep_for(Ms(15));
+    Shot now = x.Grab(r);
+    if (!(now == last)) ++seen;
+    last = std::move(now);
+  }
+  return last;
+}
+
+bool WaitForPicture(Display& x, const Rect& r, const Shot& want, Ms limit, Shot* last) {
+  const auto deadline = Clock::now() + limit;
+  for (;;) {
+    Shot now = x.Grab(r);
+    const bool same = now == want;
+    if (last) *last = std::move(now);
+    if (same) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(Ms(20));
+  }
+}
+
+// ---- sound ---------------------------------------------------------------------------
+
+double Wave::LeadIn() const {
+  auto it = std::find_if(Samples.begin(), Samples.end(), [](std::int16_t s) { return s != 0; });
+  return static_cast<double>(it - Samples.begin()) / Rate;
+}
+
+double Wave::Tail() const {
+  auto it =
+      std::find_if(Samples.rbegin(), Samples.rend(), [](std::int16_t s) { return s != 0; });
+  return static_cast<double>(it - Samples.rbegin()) / Rate;
+}
+
+Wave ReadWave(const fs::path& file) {
+  const std::string b = ReadFile(file);
+  auto u16 = [&](std::size_t at) {
+    return static_cast<unsigned>(static_cast<std::uint8_t>(b[at]) |
+                                 (static_cast<std::uint8_t>(b[at + 1]) << 8));
+  };
+  auto u32 = [&](std::size_t at) { return u16(at) | (u16(at + 2) << 16); };
+  Wave w;
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return w;
+  int bits = 0;
+  for (std::size_t at = 12; at + 8 <= b.size();) {
+    const std::string id = b.substr(at, 4);
+    const std::size_t size = u32(at + 4);
+    const std::size_t body = at + 8;
+    if (body + size > b.size()) break;
+    if (id == "fmt " && size >= 16) {
+      w.Channels = static_cast<int>(u16(body + 2));
+      w.Rate = static_cast<int>(u32(body + 4));
+      bits = static_cast<int>(u16(body + 14));
+    } else if (id == "data" && bits == 16 && w.Channels > 0) {
+      const std::size_t frame = 2 * static_cast<std::size_t>(w.Channels);
+      for (std::size_t i = 0; i + frame <= size; i += frame)
+        w.Samples.push_back(static_cast<std::int16_t>(u16(body + i)));
+    }
+    at = body + size + (size & 1);
+  }
+  return w;
+}
+
+DiskAudio DiskAudio::Read(const fs::path& file) {
+  const std::string b = ReadFile(file);
+  DiskAudio a;
+  a.Left.reserve(b.size() / 4);
+  for (std::size_t i = 0; i + 4 <= b.size(); i += 4) {
+    std::int16_t s;
+    std::memcpy(&s, b.data() + i, 2);
+    a.Left.push_back(s);
+  }
+  return a;
+}
+
+long DiskAudio::FramesNow(const fs::path& file) {
+  std::error_code e;
+  const auto size = fs::file_size(file, e);
+  return e ? 0 : static_cast<long>(size / 4);
+}
+
+bool DiskAudio::Silent(long frame) const {
+  // The resampler leaves a faint ripple beside a sound's edges; that is not a sound.
+  return std::abs(Left[static_cast<std::size_t>(frame)]) <= 8;
+}
+
+std::optional<Burst> FindBurst(const DiskAudio& audio, long from, double withinSeconds,
+                               double gapSeconds) {
+  const long size = static_cast<long>(audio.Left.size());
+  const long until = std::min(size, from + static_cast<long>(withinSeconds * DiskAudio::kRate));
+  const long gap = static_cast<long>(gapSeconds * DiskAudio::kRate);
+  Burst b;
+  for (long i = std::max(from, 0L); i < until; ++i) {
+    if (!audio.Silent(i)) {
+      b.First = b.Last = i;
+      break;
+    }
+  }
+  if (b.First < 0) return std::nullopt;
+  for (long i = b.First; i < size && i - b.Last <= gap; ++i)
+    if (!audio.Silent(i)) b.Last = i;
+  return b;
+}
+
+// ---- files ---------------------------------------------------------------------------
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string SavedCount(const Game& game) {
+  std::string s = ReadFile(game.Dir() / "dat" / "my.dat");
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+void WriteFile(const fs::path& file, const std::string& content) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+}  // namespace qb::e2e

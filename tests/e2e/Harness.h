@@ -1,0 +1,210 @@
+#pragma once
+// What the end-to-end tests drive the real game with: a fresh program folder and the game's
+// process, the X display (windows, screenshots, the close box), xdotool for the mouse and
+// keys, and readers for what the game leaves behind (pictures, wave files, the disk audio).
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Colour.h"
+
+struct _XDisplay;  // Xlib's connection, kept out of the tests' namespace
+
+namespace qb::e2e {
+
+namespace fs = std::filesystem;
+using Window = unsigned long;  // an X window id
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::milliseconds;
+
+// ---- pictures ---------------------------------------------------------------------------
+
+struct Rgb {
+  std::uint8_t R = 0, G = 0, B = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+Rgb RgbOf(Colour c);
+
+// A screenshot (or a picture file) as R, G, B bytes, rows top to bottom.
+struct Shot {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Pixels;
+
+  Rgb At(int x, int y) const {
+    const std::uint8_t* p = Pixels.data() + (static_cast<std::size_t>(y) * Width + x) * 3;
+    return {p[0], p[1], p[2]};
+  }
+  // Text and divider white; nothing in the game's backgrounds is this bright.
+  bool White(int x, int y) const {
+    Rgb c = At(x, y);
+    return c.R >= 200 && c.G >= 200 && c.B >= 200;
+  }
+  Shot Crop(int x, int y, int w, int h) const;
+  bool operator==(const Shot&) const = default;
+};
+
+// A BMP file read through the game's own bitmap loader.
+Shot LoadPicture(const fs::path& file);
+// A 64 x 48 background as the game shows it: every pixel an 8 x 8 block.
+Shot Enlarged(const Shot& picture, int factor);
+// Number of pixels that differ; -1 when the sizes differ.
+long Differences(const Shot& a, const Shot& b);
+// Saves a screenshot as BMP into $QB_E2E_SHOTS, when that is set, to look at by eye.
+void Keep(const Shot& shot, const std::string& name);
+
+// How well the shot shows `utf8` written at (x, y) in the game's font at `points`, bold, in
+// `colour`: the share of the pixels the text fully covers that carry the colour, less the
+// pixels of that colour in the text's box away from its glyphs. 1.0 for a perfect match.
+double TextMatch(const Shot& shot, int x, int y, std::string_view utf8, int points,
+                 Colour colour);
+// The width the game gives `utf8` in its bold font at `points`.
+int TextWidth(std::string_view utf8, int points);
+
+// ---- the answer panel as the picture shows it ---------------------------------------------
+
+// Share of the columns 0..323 with white within a few pixels of y = 38 i: divider i (1 to 6).
+double DividerCoverage(const Shot& picture, int i);
+// The first divider is drawn: the answer rows are on show.
+bool AnswersOnShow(const Shot& picture);
+// Row k (1 to 5) has white text pixels in its text area.
+bool RowHasText(const Shot& picture, int k);
+// The enemy line: "HP:" in white at 11 points with its top-left corner at (2, 17).
+bool EnemyLineShown(const Shot& picture);
+
+// ---- processes -----------------------------------------------------------------------------
+
+// Runs a program to its end, at most `limit`; killed when it takes longer. The exit status,
+// or -1 when it had to be killed.
+int RunTool(const std::vector<std::string>& argv, Ms limit = Ms(5000));
+
+// The game, run from a program folder of its own: a copy of the built binary with the
+// game's cg/ and dat/ beside it, so no test sees what another left behind.
+class Game {
+ public:
+  Game();
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  const fs::path& Dir() const { return dir_; }
+  fs::path AudioFile() const { return dir_ / "audio.raw"; }
+
+  // Starts the binary in its own process group, with sound going to SDL's disk driver. The
+  // folder is removed afterwards unless the test failed or $QB_E2E_KEEP is set.
+  void Start();
+  bool Running();
+  // The exit code once the game has ended by itself within `limit`; nullopt when it had to
+  // be killed (a game with a dialog open does not answer SIGTERM, so it gets SIGKILL).
+  std::optional<int> WaitExit(Ms limit);
+  // What the game wrote to standard error, for failure messages.
+  std::string Errors() const;
+
+ private:
+  void KillGroup();
+
+  fs::path dir_;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int status_ = 0;
+};
+
+// ---- the X display ---------------------------------------------------------------------------
+
+struct Rect {
+  int X = 0, Y = 0, W = 0, H = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+class Display {  // a connection of the tests' own
+ public:
+  Display();
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  Rect Screen() const;
+  // Every mapped top-level window with this name, in stacking order (bottom first).
+  std::vector<Window> Named(const std::string& name);
+  // The game's window ("Q.B.", the first to appear); 0 when none shows within `limit`.
+  Window WaitGameWindow(Ms limit);
+  // A message box over the game: another mapped window named "Q.B.".
+  std::optional<Window> Dialog(Window game);
+  std::optional<Rect> Geometry(Window w);
+  Shot Grab(const Rect& r);
+  // Asks the window to close, as its close box does.
+  void Close(Window w);
+
+ private:
+  ::_XDisplay* dpy_ = nullptr;
+  Window root_ = 0;
+};
+
+// Mouse and keys through xdotool, in coordinates of the window. A run of xdotool that fails
+// fails the test.
+void Xdotool(std::vector<std::string> args);
+void Click(Window w, int x, int y);
+// The xdotool arguments of such a click, to chain several into one run of xdotool.
+std::vector<std::string> ClickAt(Window w, int x, int y);
+void MoveMouse(Window w, int x, int y);
+void Key(Window w, const std::string& keys);
+std::string Id(Window w);
+
+// Polls the region until `changes` new frames have been seen or `limit` has passed; returns
+// the last picture seen.
+Shot NextFrame(Display& x, const Rect& r, const Shot& before, int changes = 2,
+               Ms limit = Ms(400));
+// Polls until the region shows `want` exactly, at most `limit`.
+bool WaitForPicture(Display& x, const Rect& r, const Shot& want, Ms limit, Shot* last = nullptr);
+
+// ---- sound ---------------------------------------------------------------------------
+
+// A 16-bit PCM wave file: its rate, its samples (channel 0), its length in seconds.
+struct Wave {
+  int Rate = 0;
+  int Channels = 0;
+  std::vector<std::int16_t> Samples;  // first channel only
+  double Seconds() const { return Rate ? static_cast<double>(Samples.size()) / Rate : 0; }
+  // Seconds from the start to the first sample that is not silence, and from the last one
+  // to the end.
+  double LeadIn() const;
+  double Tail() const;
+};
+Wave ReadWave(const fs::path& file);
+
+// The disk audio driver's output: what the game's mixer asked the device for, 16-bit
+// stereo at 44100 frames a second, written in real time from the moment the device opened.
+struct DiskAudio {
+  static constexpr int kRate = 44100;
+  std::vector<std::int16_t> Left;  // one sample per frame; the mixer writes both sides alike
+  static DiskAudio Read(const fs::path& file);
+  // Frames written so far, from the file's size.
+  static long FramesNow(const fs::path& file);
+  bool Silent(long frame) const;
+};
+
+// One run of sound: from its first non-silent frame on, until silence lasts `gapSeconds`.
+struct Burst {
+  long First = -1;
+  long Last = -1;  // the last non-silent frame
+  double Seconds() const { return static_cast<double>(Last - First + 1) / DiskAudio::kRate; }
+};
+// The first burst that begins at or after `from`, within `withinSeconds`.
+std::optional<Burst> FindBurst(const DiskAudio& audio, long from, double withinSeconds,
+                               double gapSeconds);
+
+// ---- files ---------------------------------------------------------------------------
+
+std::string ReadFile(const fs::path& file);
+// The count of runs in the game's save file, without its line end.
+std::string SavedCount(const Game& game);
+void WriteFile(const fs::path& file, const std::string& content);
+
+}  // namespace qb::e2e
