@@ -23,10 +23,29 @@ build-test: deps
 test: build-test
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
+# The benchmarks, each against a plain memcpy of one frame measured in the same run, then the
+# resource figures of the real game against a minimal SDL program (under its own Xvfb).
 bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQB_BENCH=ON
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQB_BENCH=ON -DQB_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/qb_bench
+	bash bench/resources.sh build-bench/qb
+
+# The long soak: SOAK_RUNS whole runs in one process, resident memory after run 100 and
+# after the last compared.
+SOAK_RUNS ?= 10000
+.PHONY: soak fuzz
+soak: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQB_BENCH=ON -DQB_TESTS=OFF
+	cmake --build build-bench -j $(JOBS) --target qb_soak
+	./build-bench/qb_soak $(SOAK_RUNS)
+
+# Each fuzz target for FUZZ_SECONDS (a minute by default) from its seeds in fuzz/corpus/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang (apt-get install clang)" >&2; exit 1; }
+	$(MAKE) -C fuzz -j $(JOBS) all
+	$(MAKE) -C fuzz run FUZZ_SECONDS=$(FUZZ_SECONDS)
 
 # Rebuilds the pictures, sounds and names from their readable sources in assets/.
 assets: build

@@ -1,0 +1,278 @@
+// The cost of what the game does every frame and on every click, each set against the floor
+// of the machine it runs on: one plain memcpy of a 512 x 384 x 3 frame, measured in the same
+// run. The summary after the run gives every figure as a multiple of that floor.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchForm.h"
+#include "platform/Cp932.h"
+#include "replay/Replay.h"
+
+namespace qb::bench {
+namespace {
+
+constexpr std::size_t kFrameBytes = 512 * 384 * 3;
+
+void FrameMemcpy(benchmark::State& state) {
+  std::vector<std::uint8_t> from(kFrameBytes, 0x5A), to(kFrameBytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kFrameBytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+}
+BENCHMARK(FrameMemcpy);
+
+void PaintFrameStartScreen(benchmark::State& state) {
+  BenchForm f;
+  TForm1& form = f.Form();
+  for (auto _ : state) {
+    form.PaintFrame();
+    benchmark::DoNotOptimize(form.cg.Data());
+  }
+}
+BENCHMARK(PaintFrameStartScreen);
+
+// Five answers of the length the questionnaire's longest ones have.
+const char* const kAnswers[5] = {
+    "すぐに逃げる、後ろは振り返らない",
+    "話しかけてみる、もしかしたら友達になれるかも",
+    "持っているITEMを全部差し出して許してもらう",
+    "歌をうたって気をそらす",
+    "何もしないでじっと相手の目を見つめ続ける",
+};
+
+// A question on show with the bar under the pointer, a full log of every kind of line, an
+// enemy and a narration row being revealed: everything a frame can draw at once.
+void FullQuestionFrame(benchmark::State& state) {
+  BenchForm f;
+  TForm1& form = f.Form();
+  f.ToFirstQuestion();
+  form.AskQuestion(Sjis(kAnswers[0]), Sjis(kAnswers[1]), Sjis(kAnswers[2]), Sjis(kAnswers[3]),
+                   Sjis(kAnswers[4]));
+  const char* const lines[] = {"攻撃力が 3アップしました", "ITEM【ふしぎな石】を入手しました",
+                               "HPが 12ダメージ!!→-4", "LVが 1アップしました",
+                               "torvaとの相性が 5％アップしました", "敵に 27のダメージ!!",
+                               "ARKが 40アップしました", "敵の攻撃!! 痛恨の一撃",
+                               "＞『歌をうたって気をそらす』を選択"};
+  for (int i = 0; i < 12; ++i) form.AddLog(i % 9, Sjis(lines[i % 9]));
+  form.EnemyPresent = 1;
+  form.EnemyHp = 132;
+  form.EnemyAttack = -17;
+  form.EnemyDefence = 45;
+  form.EnemyIntellect = 8;
+  form.EnemySpirit = 103;
+  form.MouseY = 38 * 3 + 10;
+  form.Narrate(0, Sjis("道ばたに不思議な扉があった。あなたはどうする？"));
+  int pass = 0;
+  for (auto _ : state) {
+    // The reveal runs seventeen passes and stops; keep it going, wide and narrow strips alike.
+    form.NarrationStep[0] = 1 + pass++ % 17;
+    form.PaintFrame();
+    benchmark::DoNotOptimize(form.cg.Data());
+  }
+}
+BENCHMARK(FullQuestionFrame);
+
+void SetNarration40(benchmark::State& state) {
+  BenchForm f;
+  TForm1& form = f.Form();
+  f.ToFirstQuestion();
+  const std::string text = Sjis("旅の途中で古い井戸を見つけた。のぞきこむと底の方で何かが光っている。どうしよう？");
+  if (CodePointsFromSjis(text).size() != 40) state.SkipWithError("the line is not 40 characters");
+  for (auto _ : state) {
+    form.SetNarration(0, 10, text);
+    benchmark::DoNotOptimize(form.Bitmaps[18].Data());
+  }
+}
+BENCHMARK(SetNarration40)->Unit(benchmark::kMicrosecond);
+
+// The panel with three-digit and negative figures, as late in a run.
+void SetLateRunFigures(TForm1& form) {
+  tmy& p = form.Player;
+  p.Lv = 12;
+  p.Ark = 87;
+  p.Hp = -35;
+  p.Attack = 140;
+  p.Intellect = -22;
+  p.Spirit = 96;
+  p.Darkness = 310;
+  p.Love = -5;
+  p.Sociability = 48;
+  p.Control = 117;
+  p.Musicality = 3;
+  p.Weirdness = -120;
+  p.Creativity = 64;
+  p.Mystery = 205;
+  p.Affinity = 83;
+  p.ItemCount() = 7;
+  p.Distance() = 58;
+}
+
+void DrawStatus(benchmark::State& state) {
+  BenchForm f;
+  TForm1& form = f.Form();
+  f.ToFirstQuestion();
+  SetLateRunFigures(form);
+  for (auto _ : state) {
+    form.DrawStatus();
+    benchmark::DoNotOptimize(form.Bitmaps[7].Data());
+  }
+}
+BENCHMARK(DrawStatus)->Unit(benchmark::kMicrosecond);
+
+// Every figure moves on every call, a level is gained now and then and an item is announced:
+// the most a report ever writes.
+void ReportChangesAllFigures(benchmark::State& state) {
+  BenchForm f;
+  TForm1& form = f.Form();
+  f.ToFirstQuestion();
+  SetLateRunFigures(form);
+  form.ReportChanges();
+  tmy& p = form.Player;
+  int sign = 1;
+  for (auto _ : state) {
+    for (int32* v : {&p.Hp, &p.Attack, &p.Intellect, &p.Spirit, &p.Darkness, &p.Love,
+                     &p.Sociability, &p.Control, &p.Musicality, &p.Weirdness, &p.Creativity,
+                     &p.Mystery, &p.Affinity}) {
+      *v += 3 * sign;
+    }
+    p.Ark += 60;  // past the threshold every other call: a level gained, the rest lost
+    p.Lv += sign;
+    p.Distance() += 1;
+    p.ItemFlag[5] = 1;
+    p.ItemCount() -= 1;  // announcing it counts it again
+    form.ReportChanges();
+    sign = -sign;
+    benchmark::DoNotOptimize(form.cg.Data());
+  }
+}
+BENCHMARK(ReportChangesAllFigures)->Unit(benchmark::kMicrosecond);
+
+// A whole run as qb-replay plays it, from FormCreate to FormDestroy: about 130 clicks with ten
+// frames between clicks, planned once with random valid clicks and draws.
+struct PlannedScript {
+  std::vector<replay::Command> Commands;
+  std::vector<std::int64_t> Draws;
+  int Clicks = 0;
+  bool Cleared = false;
+};
+
+const PlannedScript& WholeRunScript() {
+  static const PlannedScript script = [] {
+    soak::Options options;
+    options.FramesBetweenClicks = 10;
+    options.PlainClicks = true;
+    PlannedScript best;
+    // How many clicks a run takes depends on its battles and events; take the first run of
+    // about the questionnaire's length. (A clear takes 180 clicks or more: a run that reaches
+    // it has been through several battles.)
+    for (std::uint32_t seed = 1; seed < 400; ++seed) {
+      soak::SoakPlayer player(Assets(), seed, options);
+      soak::PlannedRun plan = player.Plan();
+      if (!plan.Fault.empty() || plan.Clicks < 125 || plan.Clicks > 135) continue;
+      std::istringstream s(plan.Script), d(plan.Draws);
+      best.Commands = replay::ParseScript(s);
+      best.Draws = replay::ParseDraws(d, "draws");
+      best.Clicks = plan.Clicks;
+      best.Cleared = plan.Cleared;
+      break;
+    }
+    return best;
+  }();
+  return script;
+}
+
+void ReplayWholeRun(benchmark::State& state) {
+  const PlannedScript& script = WholeRunScript();
+  if (script.Commands.empty()) {
+    state.SkipWithError("no run of about 130 clicks was found");
+    return;
+  }
+  soak::ProgramDir dir(Assets());
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    int status = replay::Run(dir.Path().string(), script.Draws, script.Commands, out, err);
+    if (status != 0) state.SkipWithError("the replay failed");
+    benchmark::DoNotOptimize(out.str().size());
+  }
+  state.counters["clicks"] = script.Clicks;
+  state.counters["frames"] = 10 * script.Clicks;
+}
+BENCHMARK(ReplayWholeRun)->Unit(benchmark::kMillisecond);
+
+// Collects the figures as they are printed, for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      // With repetitions, the median stands for the benchmark; without, the one run does.
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      if (r.run_type == Run::RT_Iteration && r.repetitions > 1) continue;
+      seconds_[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+    }
+  }
+
+  // Prints the table; returns the number of targets missed.
+  int PrintSummary() const {
+    struct Target {
+      const char* Name;
+      double MaxFloors;   // 0: none
+      double MaxSeconds;  // 0: none
+    };
+    const Target targets[] = {
+        {"PaintFrameStartScreen", 3, 0}, {"FullQuestionFrame", 6, 0},
+        {"SetNarration40", 0, 1e-3},     {"DrawStatus", 0, 1e-3},
+        {"ReportChangesAllFigures", 0, 0}, {"ReplayWholeRun", 0, 50e-3},
+    };
+    auto floor = seconds_.find("FrameMemcpy");
+    if (floor == seconds_.end()) return 0;
+    std::printf("\nFloor: memcpy of one 512 x 384 x 3 frame = %.1f us\n\n", floor->second * 1e6);
+    std::printf("%-26s %12s %12s  %-14s %s\n", "benchmark", "time", "x memcpy", "target",
+                "result");
+    int missed = 0;
+    for (const Target& t : targets) {
+      auto it = seconds_.find(t.Name);
+      if (it == seconds_.end()) continue;
+      double s = it->second, ratio = s / floor->second;
+      char target[32] = "-";
+      bool met = true;
+      if (t.MaxFloors > 0) {
+        std::snprintf(target, sizeof target, "<= %.0fx memcpy", t.MaxFloors);
+        met = ratio <= t.MaxFloors;
+      } else if (t.MaxSeconds > 0) {
+        std::snprintf(target, sizeof target, "< %.0f ms", t.MaxSeconds * 1e3);
+        met = s < t.MaxSeconds;
+      }
+      missed += !met;
+      std::printf("%-26s %9.1f us %11.1fx  %-14s %s\n", t.Name, s * 1e6, ratio, target,
+                  t.MaxFloors > 0 || t.MaxSeconds > 0 ? (met ? "met" : "MISSED") : "");
+    }
+    return missed;
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+}  // namespace qb::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  qb::bench::SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintSummary();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The resource figures of the real game, set against a minimal SDL2 program that shows a static
+# picture in a window of the same size nine times a second (bench/minimal_sdl.c): the time from
+# start to the first frame shown, the CPU used over 30 s idle, and the resident memory. The game
+# idles on question 1, reached with four clicks. Both run under an Xvfb of their own, with SDL's
+# dummy sound driver, from copies in a temporary folder, so that nothing in the build changes.
+#
+#   bench/resources.sh [GAME_BINARY]        default: build/qb
+#
+# Tools: Xvfb, xdotool, cc with SDL2 and Xlib, /proc; /usr/bin/time -v when it is there.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+game=$(realpath "${1:-$root/build/qb}")
+display=${QB_BENCH_DISPLAY:-:93}
+idle_seconds=${IDLE_SECONDS:-30}
+starts=${STARTS:-5}
+
+for tool in Xvfb xdotool cc pkg-config; do
+  command -v "$tool" >/dev/null || { echo "resources: $tool is missing" >&2; exit 1; }
+done
+[[ -x "$game" ]] || { echo "resources: no game binary at $game (make build)" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/qb-resources-XXXXXX)
+xvfb_pid=
+cleanup() {
+  local pids
+  pids=$(jobs -p)
+  [[ -n "$pids" ]] && kill $pids 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The game plays from its own folder: binary, pictures, sounds, save file.
+mkdir -p "$work/game"
+cp "$game" "$work/game/qb"
+cp -r "$(dirname "$game")/cg" "$(dirname "$game")/dat" "$work/game/"
+timeout -s KILL 60 cc -O2 -o "$work/minimal_sdl" "$here/minimal_sdl.c" $(pkg-config --cflags --libs sdl2)
+timeout -s KILL 60 cc -O2 -o "$work/first_frame" "$here/first_frame.c" -lX11
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display SDL_AUDIODRIVER=dummy
+for _ in $(seq 100); do
+  timeout -s KILL 2 xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.05
+done
+timeout -s KILL 2 xdotool getdisplaygeometry >/dev/null || { echo "resources: Xvfb did not start" >&2; exit 1; }
+
+# CPU time of every thread of a process so far, in nanoseconds.
+cpu_ns() {
+  local total=0 t
+  for t in /proc/"$1"/task/*/schedstat; do
+    read -r run _ <"$t" && total=$((total + run))
+  done
+  echo "$total"
+}
+
+rss_kb() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status; }
+peak_kb() { awk '/^VmHWM:/ { print $2 }' /proc/"$1"/status; }
+
+# The program's process: the child of /usr/bin/time, or the started process itself.
+program_pid() {
+  local pid
+  [[ -x /usr/bin/time ]] || { echo "$1"; return; }
+  for _ in $(seq 200); do
+    pid=$(pgrep -P "$1" | head -n 1 || true)
+    [[ -n "$pid" ]] && { echo "$pid"; return; }
+    sleep 0.01
+  done
+  echo "resources: the program did not start" >&2
+  exit 1
+}
+
+# start NAME TITLE COMMAND...: starts a program under first_frame (and /usr/bin/time); sets
+# first_ms, pid, window and runner. (The window is found by first_frame: SDL writes its title
+# as UTF-8, which xdotool's search by name does not read.)
+start() {
+  local name=$1 title=$2
+  shift 2
+  rm -f "$work/$name.first" "$work/$name.time"
+  local timer=()
+  [[ -x /usr/bin/time ]] && timer=(/usr/bin/time -v -o "$work/$name.time")
+  timeout -s KILL 300 "$work/first_frame" "$title" 20000 \
+    "${timer[@]}" "$@" >"$work/$name.first" 2>"$work/$name.err" &
+  runner=$!
+  for _ in $(seq 2000); do
+    [[ -s "$work/$name.first" ]] && break
+    kill -0 "$runner" 2>/dev/null || break
+    sleep 0.01
+  done
+  [[ -s "$work/$name.first" ]] || { echo "resources: $name showed no picture:" >&2; cat "$work/$name.err" >&2; exit 1; }
+  read -r first_ms time_pid window <"$work/$name.first"
+  pid=$(program_pid "$time_pid")
+}
+
+stop() {
+  kill -TERM "$pid" 2>/dev/null || true
+  for _ in $(seq 500); do
+    kill -0 "$runner" 2>/dev/null || break
+    sleep 0.01
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$runner" 2>/dev/null || true
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Start to first frame, the median of several starts.
+for ((i = 0; i < starts; ++i)); do
+  start game 'Q.B.' "$work/game/qb"
+  echo "$first_ms" >>"$work/game.starts"
+  stop
+  start minimal minimal-sdl "$work/minimal_sdl" "$work/game/cg/00.bmp"
+  echo "$first_ms" >>"$work/minimal.starts"
+  stop
+done
+game_first=$(median <"$work/game.starts")
+minimal_first=$(median <"$work/minimal.starts")
+
+# idle NAME: CPU over the idle period, in percent of one core, and resident memory at its end.
+idle() {
+  sleep 2
+  local before after
+  before=$(cpu_ns "$pid")
+  sleep "$idle_seconds"
+  after=$(cpu_ns "$pid")
+  cpu_pct=$(awk -v a="$before" -v b="$after" -v s="$idle_seconds" 'BEGIN { printf "%.2f", (b - a) / (s * 1e7) }')
+  rss=$(rss_kb "$pid")
+  peak=$(peak_kb "$pid")
+}
+
+# The peak resident memory over the program's whole life, from /usr/bin/time when it ran.
+lifetime_peak() {
+  if [[ -s "$work/$1.time" ]]; then
+    awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/$1.time"
+  else
+    echo "$2"
+  fi
+}
+
+start game 'Q.B.' "$work/game/qb"
+# Start screen, title, greeting, question 1: clicks above the answer rows, so that none is
+# picked; then the pointer rests on the second row, so that its bar is drawn.
+for _ in 1 2 3 4; do
+  timeout -s KILL 5 xdotool mousemove --window "$window" 256 20 click 1
+  sleep 0.6
+done
+timeout -s KILL 5 xdotool mousemove --window "$window" 160 95
+idle game
+game_cpu=$cpu_pct game_rss=$rss
+stop
+game_peak=$(lifetime_peak game "$peak")
+
+start minimal minimal-sdl "$work/minimal_sdl" "$work/game/cg/00.bmp"
+idle minimal
+minimal_cpu=$cpu_pct minimal_rss=$rss
+stop
+minimal_peak=$(lifetime_peak minimal "$peak")
+
+awk -v gf="$game_first" -v mf="$minimal_first" -v gc="$game_cpu" -v mc="$minimal_cpu" \
+    -v gr="$game_rss" -v mr="$minimal_rss" -v gp="$game_peak" -v mp="$minimal_peak" \
+    -v n="$starts" -v s="$idle_seconds" 'BEGIN {
+  printf "\n%-34s %10s %10s %12s  %-16s %s\n", "figure", "game", "minimal", "game/minimal", "target", "result"
+  ok1 = gf <= 1.5 * mf; ok2 = gc <= 1.5 * mc; ok3 = gr - mr <= 20 * 1024
+  printf "%-34s %8.0f ms %7.0f ms %11.2fx  %-16s %s\n", "start to first frame (median of " n ")", gf, mf, gf / mf, "<= 1.5x", ok1 ? "met" : "MISSED"
+  printf "%-34s %9.2f%% %9.2f%% %11.2fx  %-16s %s\n", "CPU idle over " s " s (one core)", gc, mc, (mc > 0 ? gc / mc : 0), "<= 1.5x", ok2 ? "met" : "MISSED"
+  printf "%-34s %7.1f MB %7.1f MB %+9.1f MB  %-16s %s\n", "resident memory, idle", gr / 1024, mr / 1024, (gr - mr) / 1024, "<= +20 MB", ok3 ? "met" : "MISSED"
+  printf "%-34s %7.1f MB %7.1f MB %+9.1f MB\n", "peak resident", gp / 1024, mp / 1024, (gp - mp) / 1024
+}'

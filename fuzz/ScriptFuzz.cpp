@@ -1,0 +1,7 @@
+// qb-replay's script parser.
+#include "Readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  qb::fuzz::FeedScript(data, size);
+  return 0;
+}
