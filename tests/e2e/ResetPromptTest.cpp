@@ -104,6 +104,14 @@ TEST(ResetPrompt, F1ThenYesYesNoResetsTheCountAndSaysSo) {
                       << game.Errors();
     box = std::move(next);
     Keep(box->Picture, "reset-question-" + std::to_string(question + 1));
+    // The box stands over the game window, not off to one side of it.
+    std::this_thread::sleep_for(Ms(300));
+    if (std::optional<Rect> at = x.Geometry(box->Id)) {
+      EXPECT_GE(at->X, r->X) << "question " << question + 1;
+      EXPECT_GE(at->Y, r->Y) << "question " << question + 1;
+      EXPECT_LE(at->X + at->W, r->X + r->W) << "question " << question + 1;
+      EXPECT_LE(at->Y + at->H, r->Y + r->H) << "question " << question + 1;
+    }
     const std::vector<Button> buttons = FindButtons(box->Picture);
     ASSERT_EQ(buttons.size(), 2u) << "question " << question + 1 << " is not a yes/no box";
     Click(box->Id, buttons[answers[question]].X, buttons[answers[question]].Y);

@@ -28,7 +28,10 @@ X11Calls LoadCalls(bool& ok) {
        Load(lib, "XGetWindowProperty", x.GetWindowProperty) &&
        Load(lib, "XSelectInput", x.SelectInput) && Load(lib, "XPending", x.Pending) &&
        Load(lib, "XNextEvent", x.NextEvent) && Load(lib, "XLookupKeysym", x.LookupKeysym) &&
-       Load(lib, "XInternAtom", x.InternAtom) && Load(lib, "XSendEvent", x.SendEvent);
+       Load(lib, "XInternAtom", x.InternAtom) && Load(lib, "XSendEvent", x.SendEvent) &&
+       Load(lib, "XGetWindowAttributes", x.GetWindowAttributes) &&
+       Load(lib, "XTranslateCoordinates", x.TranslateCoordinates) &&
+       Load(lib, "XMoveWindow", x.MoveWindow);
   return x;
 }
 

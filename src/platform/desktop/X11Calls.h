@@ -31,6 +31,9 @@ struct X11Calls {
   decltype(&XLookupKeysym) LookupKeysym = nullptr;
   decltype(&XInternAtom) InternAtom = nullptr;
   decltype(&XSendEvent) SendEvent = nullptr;
+  decltype(&XGetWindowAttributes) GetWindowAttributes = nullptr;
+  decltype(&XTranslateCoordinates) TranslateCoordinates = nullptr;
+  decltype(&XMoveWindow) MoveWindow = nullptr;
 
   // Null when libX11 is not loaded or lacks one of them.
   static const X11Calls* Get();

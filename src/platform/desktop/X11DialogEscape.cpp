@@ -55,6 +55,31 @@ struct X11DialogEscape::Impl {
       return;
     }
     x->SelectInput(display, dialog, KeyPressMask | StructureNotifyMask);
+    CentreOverOwner();
+  }
+
+  // SDL 2.26 centres its box over the parent and then adds the parent's screen position a
+  // second time, which puts it down and to the right, often off the game window. Without a
+  // window manager nobody places it again, so the box is moved over the game here; under a
+  // window manager the box sits in a frame and is left where the manager put it.
+  void CentreOverOwner() {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!x->QueryTree(display, dialog, &root, &parent, &children, &count)) return;
+    if (children) x->Free(children);
+    if (parent != root) return;
+    XWindowAttributes ownerAttributes{}, dialogAttributes{};
+    if (!x->GetWindowAttributes(display, owner, &ownerAttributes) ||
+        !x->GetWindowAttributes(display, dialog, &dialogAttributes)) {
+      return;
+    }
+    int ownerX = 0, ownerY = 0;
+    ::Window child = 0;
+    if (!x->TranslateCoordinates(display, owner, root, 0, 0, &ownerX, &ownerY, &child)) return;
+    int left = ownerX + (ownerAttributes.width - dialogAttributes.width) / 2;
+    int top = ownerY + (ownerAttributes.height - dialogAttributes.height) / 2;
+    x->MoveWindow(display, dialog, left < 0 ? 0 : left, top < 0 ? 0 : top);
+    x->Flush(display);
   }
 
   // The same request the window manager sends when the box's close box is clicked.
