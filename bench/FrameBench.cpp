@@ -219,6 +219,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       if (r.run_type == Run::RT_Iteration && r.repetitions > 1) continue;
       seconds_[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      auto frames = r.counters.find("frames");
+      if (frames != r.counters.end()) replayFrames_ = static_cast<int>(frames->second.value);
     }
   }
 
@@ -254,14 +256,22 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         met = s < t.MaxSeconds;
       }
       missed += !met;
-      std::printf("%-26s %9.1f us %11.1fx  %-14s %s\n", t.Name, s * 1e6, ratio, target,
+      std::printf("%-26s %9.1f %s %11.1fx  %-14s %s\n", t.Name, s >= 1e-2 ? s * 1e3 : s * 1e6,
+                  s >= 1e-2 ? "ms" : "us", ratio, target,
                   t.MaxFloors > 0 || t.MaxSeconds > 0 ? (met ? "met" : "MISSED") : "");
+    }
+    auto run = seconds_.find("ReplayWholeRun");
+    if (run != seconds_.end() && replayFrames_ > 0) {
+      double perFrame = run->second / replayFrames_;
+      std::printf("\nReplayWholeRun: %d frames and their clicks, %.1f us a frame = %.1fx memcpy\n",
+                  replayFrames_, perFrame * 1e6, perFrame / floor->second);
     }
     return missed;
   }
 
  private:
   std::map<std::string, double> seconds_;
+  int replayFrames_ = 0;
 };
 
 }  // namespace

@@ -133,13 +133,11 @@ idle() {
   peak=$(peak_kb "$pid")
 }
 
-# The peak resident memory over the program's whole life, from /usr/bin/time when it ran.
-lifetime_peak() {
-  if [[ -s "$work/$1.time" ]]; then
-    awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/$1.time"
-  else
-    echo "$2"
-  fi
+# The largest resident memory of the program's whole life, from /usr/bin/time -v; empty
+# without it.
+lifetime_max() {
+  [[ -s "$work/$1.time" ]] && awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/$1.time"
+  return 0
 }
 
 start game 'Q.B.' "$work/game/qb"
@@ -153,21 +151,23 @@ timeout -s KILL 5 xdotool mousemove --window "$window" 160 95
 idle game
 game_cpu=$cpu_pct game_rss=$rss
 stop
-game_peak=$(lifetime_peak game "$peak")
+game_peak=$peak game_max=$(lifetime_max game)
 
 start minimal minimal-sdl "$work/minimal_sdl" "$work/game/cg/00.bmp"
 idle minimal
 minimal_cpu=$cpu_pct minimal_rss=$rss
 stop
-minimal_peak=$(lifetime_peak minimal "$peak")
+minimal_peak=$peak minimal_max=$(lifetime_max minimal)
 
 awk -v gf="$game_first" -v mf="$minimal_first" -v gc="$game_cpu" -v mc="$minimal_cpu" \
     -v gr="$game_rss" -v mr="$minimal_rss" -v gp="$game_peak" -v mp="$minimal_peak" \
-    -v n="$starts" -v s="$idle_seconds" 'BEGIN {
+    -v gm="${game_max:-0}" -v mm="${minimal_max:-0}" -v n="$starts" -v s="$idle_seconds" 'BEGIN {
   printf "\n%-34s %10s %10s %12s  %-16s %s\n", "figure", "game", "minimal", "game/minimal", "target", "result"
   ok1 = gf <= 1.5 * mf; ok2 = gc <= 1.5 * mc; ok3 = gr - mr <= 20 * 1024
   printf "%-34s %8.0f ms %7.0f ms %11.2fx  %-16s %s\n", "start to first frame (median of " n ")", gf, mf, gf / mf, "<= 1.5x", ok1 ? "met" : "MISSED"
   printf "%-34s %9.2f%% %9.2f%% %11.2fx  %-16s %s\n", "CPU idle over " s " s (one core)", gc, mc, (mc > 0 ? gc / mc : 0), "<= 1.5x", ok2 ? "met" : "MISSED"
   printf "%-34s %7.1f MB %7.1f MB %+9.1f MB  %-16s %s\n", "resident memory, idle", gr / 1024, mr / 1024, (gr - mr) / 1024, "<= +20 MB", ok3 ? "met" : "MISSED"
-  printf "%-34s %7.1f MB %7.1f MB %+9.1f MB\n", "peak resident", gp / 1024, mp / 1024, (gp - mp) / 1024
+  printf "%-34s %7.1f MB %7.1f MB %+9.1f MB\n", "peak resident (/proc VmHWM)", gp / 1024, mp / 1024, (gp - mp) / 1024
+  if (gm > 0 && mm > 0)
+    printf "%-34s %7.1f MB %7.1f MB %+9.1f MB\n", "max resident (time -v, whole life)", gm / 1024, mm / 1024, (gm - mm) / 1024
 }'
