@@ -75,6 +75,11 @@ class Canvas {
   int penX_ = 0;
   int penY_ = 0;
   std::vector<const Glyph*> glyphs_;  // reused by TextOut
+  struct DiscSpan {
+    int Dy, Dx, Length;
+  };
+  std::vector<DiscSpan> disc_;  // the rows of the wide pen's spot
+  int discWidth_ = 0;
 };
 
 }  // namespace qb

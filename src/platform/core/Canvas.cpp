@@ -58,32 +58,76 @@ void Canvas::MoveTo(int x, int y) {
   penY_ = y;
 }
 
-// One spot of a wide pen: a disc of the pen's width, which gives round ends and joins.
+// One spot of a wide pen: a disc of the pen's width, which gives round ends and joins. The
+// disc's rows are worked out once per width, as a list of spans.
 void Canvas::Dot(int cx, int cy, int width, Colour c) {
   if (width <= 1) {
     target_->SetPixel(cx, cy, c);
     return;
   }
-  int lo = -(width / 2);
-  double r2 = (width / 2.0) * (width / 2.0);
-  for (int oy = lo; oy < lo + width; ++oy) {
-    for (int ox = lo; ox < lo + width; ++ox) {
-      double fx = ox + 0.5, fy = oy + 0.5;
-      if (width % 2 == 1) fx = ox, fy = oy;
-      if (fx * fx + fy * fy <= r2 + 0.01) target_->SetPixel(cx + ox, cy + oy, c);
+  if (discWidth_ != width) {
+    discWidth_ = width;
+    disc_.clear();
+    const int lo = -(width / 2);
+    const double r2 = (width / 2.0) * (width / 2.0);
+    for (int oy = lo; oy < lo + width; ++oy) {
+      int first = 0, count = 0;
+      for (int ox = lo; ox < lo + width; ++ox) {
+        double fx = ox + 0.5, fy = oy + 0.5;
+        if (width % 2 == 1) fx = ox, fy = oy;
+        if (fx * fx + fy * fy <= r2 + 0.01) {
+          if (count == 0) first = ox;
+          ++count;
+        }
+      }
+      if (count > 0) disc_.push_back({oy, first, count});
+    }
+  }
+  Bitmap& bm = *target_;
+  const std::uint8_t r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
+  for (const DiscSpan& span : disc_) {
+    int y = cy + span.Dy;
+    if (y < 0 || y >= bm.Height()) continue;
+    int x0 = std::max(cx + span.Dx, 0), x1 = std::min(cx + span.Dx + span.Length, bm.Width());
+    std::uint8_t* p = bm.Row(y) + 3 * x0;
+    for (int x = x0; x < x1; ++x, p += 3) {
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
     }
   }
 }
 
 void Canvas::LineTo(int x, int y) {
   int x0 = penX_, y0 = penY_;
-  int dx = std::abs(x - x0), dy = -std::abs(y - y0);
-  int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+  const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
+  const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+  const int w = std::max(Pen.Width, 1);
+  // A wide line is its two round ends and, between them, a cross-section of the pen's width
+  // at every step: the same band a spot at every step would paint, for a fraction of the work.
+  if (w > 1) {
+    Dot(x0, y0, w, Pen.Color);
+    Dot(x, y, w, Pen.Color);
+  }
+  const bool alongX = dx >= -dy;
+  const int lo = -(w / 2);
+  Bitmap& bm = *target_;
+  const std::uint8_t rgb[3] = {RedOf(Pen.Color), GreenOf(Pen.Color), BlueOf(Pen.Color)};
+  auto put = [&](int px, int py) {
+    if (px < 0 || py < 0 || px >= bm.Width() || py >= bm.Height()) return;
+    std::uint8_t* p = bm.Row(py) + 3 * px;
+    p[0] = rgb[0];
+    p[1] = rgb[1];
+    p[2] = rgb[2];
+  };
   int err = dx + dy;
-  int w = std::max(Pen.Width, 1);
   while (true) {
     bool last = x0 == x && y0 == y;
-    if (!last || w > 1) Dot(x0, y0, w, Pen.Color);
+    if (w == 1) {
+      if (!last) put(x0, y0);
+    } else {
+      for (int k = lo; k < lo + w; ++k) alongX ? put(x0, y0 + k) : put(x0 + k, y0);
+    }
     if (last) break;
     int e2 = 2 * err;
     if (e2 >= dy) {
@@ -146,25 +190,16 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
     const Glyph& g = *glyph;
     int gx = penX + g.Left;
     int gy = baseline - g.Top;
-    for (int row = 0; row < g.Rows; ++row) {
-      int py = gy + row;
+    // Glyphs are stored as runs of fully covered pixels, so a glyph row is a few short fills.
+    for (const GlyphRun& run : g.Runs) {
+      int py = gy + run.Row;
       if (py < 0 || py >= bm.Height()) continue;
-      const std::uint8_t* cov = g.Coverage.data() + static_cast<std::size_t>(row) * g.Width;
-      std::uint8_t* out = bm.Row(py);
-      int from = std::max(0, -gx), to = std::min(g.Width, bm.Width() - gx);
-      for (int col = from; col < to; ++col) {
-        unsigned a = cov[col];
-        if (a == 0) continue;
-        std::uint8_t* p = out + 3 * (gx + col);
-        if (a == 255) {
-          p[0] = static_cast<std::uint8_t>(fr);
-          p[1] = static_cast<std::uint8_t>(fg);
-          p[2] = static_cast<std::uint8_t>(fb);
-        } else {
-          p[0] = static_cast<std::uint8_t>((fr * a + p[0] * (255 - a)) / 255);
-          p[1] = static_cast<std::uint8_t>((fg * a + p[1] * (255 - a)) / 255);
-          p[2] = static_cast<std::uint8_t>((fb * a + p[2] * (255 - a)) / 255);
-        }
+      int x0 = std::max(gx + run.X, 0), x1 = std::min(gx + run.X + run.Length, bm.Width());
+      std::uint8_t* p = bm.Row(py) + 3 * x0;
+      for (int px = x0; px < x1; ++px, p += 3) {
+        p[0] = static_cast<std::uint8_t>(fr);
+        p[1] = static_cast<std::uint8_t>(fg);
+        p[2] = static_cast<std::uint8_t>(fb);
       }
     }
     penX += g.Advance;

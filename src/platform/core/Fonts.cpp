@@ -203,19 +203,25 @@ const Glyph& FontEngine::GetGlyph(int faceId, int points, bool bold, char32_t co
     // Bold as the toolkit made it: the glyph struck twice, one pixel apart, one pixel wider.
     g.Width = width + (bold ? 1 : 0);
     if (bold) ++g.Advance;
-    g.Coverage.assign(static_cast<std::size_t>(g.Width) * g.Rows, 0);
+    std::vector<std::uint8_t> covered(static_cast<std::size_t>(g.Width), 0);
     for (int y = 0; y < g.Rows; ++y) {
       const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+      std::fill(covered.begin(), covered.end(), 0);
       for (int x = 0; x < width; ++x) {
-        std::uint8_t a = bm.pixel_mode == FT_PIXEL_MODE_MONO
-                             ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0)
-                             : row[x];
-        std::uint8_t& c0 = g.Coverage[static_cast<std::size_t>(y) * g.Width + x];
-        c0 = std::max(c0, a);
-        if (bold) {
-          std::uint8_t& c1 = g.Coverage[static_cast<std::size_t>(y) * g.Width + x + 1];
-          c1 = std::max(c1, a);
+        bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) != 0
+                                                      : row[x] >= 128;
+        if (!on) continue;
+        covered[static_cast<std::size_t>(x)] = 1;
+        if (bold) covered[static_cast<std::size_t>(x) + 1] = 1;
+      }
+      for (int x = 0; x < g.Width;) {
+        if (!covered[static_cast<std::size_t>(x)]) {
+          ++x;
+          continue;
         }
+        int start = x;
+        while (x < g.Width && covered[static_cast<std::size_t>(x)]) ++x;
+        g.Runs.push_back({y, start, x - start});
       }
     }
   } else if (pixels > 0) {

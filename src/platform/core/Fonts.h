@@ -8,13 +8,19 @@
 
 namespace qb {
 
+// A row segment of fully covered pixels: glyphs are rendered one bit deep, crisp as the
+// game's text always was, so a glyph is only these runs.
+struct GlyphRun {
+  int Row, X, Length;
+};
+
 struct Glyph {
   int Left = 0;     // from the pen position to the first column of the coverage
   int Top = 0;      // from the baseline up to the first row of the coverage
   int Width = 0;
   int Rows = 0;
   int Advance = 0;  // pixels the pen moves on
-  std::vector<std::uint8_t> Coverage;  // Width x Rows, 0 (none) to 255 (full)
+  std::vector<GlyphRun> Runs;
 };
 
 struct FontMetrics {
