@@ -39,6 +39,13 @@ class Bitmap {
   std::uint8_t* Data() { return pixels_.data(); }
   const std::uint8_t* Data() const { return pixels_.data(); }
 
+  // While held, drawing into this bitmap (block copies into it, its canvas's shapes and text)
+  // changes no pixel, but everything else happens as usual: canvas settings persist and the
+  // pen moves. The replay driver holds the picture for frames that a later frame repaints
+  // whole before anyone can look at it.
+  void HoldDrawing(bool held) { held_ = held; }
+  bool DrawingHeld() const { return held_; }
+
   // The settings of this bitmap's canvas persist between drawing steps, as the game expects.
   class Canvas& Canvas() { return *canvas_; }
 
@@ -51,6 +58,7 @@ class Bitmap {
  private:
   int width_ = 0;
   int height_ = 0;
+  bool held_ = false;
   std::vector<std::uint8_t> pixels_;
   std::unique_ptr<class Canvas> canvas_;
 };

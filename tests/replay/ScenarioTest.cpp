@@ -7,6 +7,7 @@
 
 #include "replay/Replay.h"
 #include "support/FormFixture.h"
+#include "support/PictureCompare.h"
 
 namespace qb::test {
 namespace {
@@ -143,6 +144,42 @@ TEST(ReplayCommand, ShotWritesTheLastFrame) {
   for (int y = 0; y < 384; y += 7) {
     for (int x = 0; x < 512; x += 7) ASSERT_EQ(shot.Pixel(x, y), start.Pixel(x, y));
   }
+}
+
+// A run of frames leaves only its last frame's picture to see; it must be the picture that
+// frames drawn one by one leave, and the state must be the same too.
+TEST(ReplayCommand, RunsOfFramesEndOnTheSamePicture) {
+  std::ifstream draws(kScenarios / "battle-escape.draws");
+  std::vector<std::int64_t> numbers = replay::ParseDraws(draws, "draws");
+  std::ifstream scriptFile(kScenarios / "battle-escape.script");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(scriptFile, line);) lines.push_back(line);
+  TempDir shots;
+  auto replayWith = [&](const std::string& frames, const std::string& shot) {
+    std::string text;
+    for (const std::string& line : lines) {
+      if (line.rfind("frame", 0) == 0) {
+        text += frames;
+      } else {
+        text += line + "\n";
+      }
+      if (line.rfind("move", 0) == 0) text += frames + "shot " + shot + "\n";
+    }
+    FormFixture dir;
+    std::istringstream script(text);
+    std::ostringstream out, err;
+    EXPECT_EQ(replay::Run(dir.Dir().string(), numbers, replay::ParseScript(script), out, err), 0);
+    return out.str();
+  };
+  std::string each;
+  for (int i = 0; i < 7; ++i) each += "frame\n";
+  std::string dumpsOneByOne = replayWith(each, (shots.Path() / "a.bmp").string());
+  std::string dumpsInARun = replayWith("frame 7\n", (shots.Path() / "b.bmp").string());
+  EXPECT_EQ(dumpsInARun, dumpsOneByOne);
+  Bitmap a, b;
+  a.LoadFromFile((shots.Path() / "a.bmp").string());
+  b.LoadFromFile((shots.Path() / "b.bmp").string());
+  EXPECT_EQ(FirstDifference(a, b), "");
 }
 
 }  // namespace

@@ -162,10 +162,15 @@ struct Driver {
                                                      : DialogResult::Closed);
           break;
         case Command::Type::Frame:
+          // Every frame repaints the whole picture, so of a run of frames only the last one
+          // can be seen; the others still run in full (the reveal, the shimmer, the timer)
+          // but leave the picture's pixels alone.
           for (int i = 0; i < c.Y; ++i) {
+            form.cg.HoldDrawing(i + 1 < c.Y);
             clock.AddSeconds(form.Timer1.Interval / 1000.0);
             handle([&] { form.Timer1Timer(); });
           }
+          form.cg.HoldDrawing(false);
           break;
         case Command::Type::Dump:
           Dump(out);

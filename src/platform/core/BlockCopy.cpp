@@ -10,6 +10,7 @@ namespace qb {
 
 void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy,
             RasterOp op) {
+  if (dst.DrawingHeld()) return;
   // Clip against the source and the destination; what falls outside either is dropped.
   if (sx < 0) { dx -= sx; w += sx; sx = 0; }
   if (sy < 0) { dy -= sy; h += sy; sy = 0; }
@@ -33,7 +34,7 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
 
 void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy,
                 int sw, int sh) {
-  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || src.Empty()) return;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || src.Empty() || dst.DrawingHeld()) return;
   const int x0 = std::max(dx, 0), x1 = std::min(dx + dw, dst.Width());
   const int y0 = std::max(dy, 0), y1 = std::min(dy + dh, dst.Height());
   if (x0 >= x1 || y0 >= y1) return;

@@ -17,6 +17,7 @@ const std::string& Font::DefaultName() {
 
 void Canvas::FillRect(int x1, int y1, int x2, int y2, Colour c) {
   Bitmap& bm = *target_;
+  if (bm.DrawingHeld()) return;
   x1 = std::max(x1, 0);
   y1 = std::max(y1, 0);
   x2 = std::min(x2, bm.Width());
@@ -99,6 +100,11 @@ void Canvas::Dot(int cx, int cy, int width, Colour c) {
 }
 
 void Canvas::LineTo(int x, int y) {
+  if (target_->DrawingHeld()) {
+    penX_ = x;
+    penY_ = y;
+    return;
+  }
   int x0 = penX_, y0 = penY_;
   const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
   const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
@@ -113,12 +119,36 @@ void Canvas::LineTo(int x, int y) {
   const int lo = -(w / 2);
   Bitmap& bm = *target_;
   const std::uint8_t rgb[3] = {RedOf(Pen.Color), GreenOf(Pen.Color), BlueOf(Pen.Color)};
+  const int width = bm.Width(), height = bm.Height();
+  const std::size_t stride = bm.Stride();
   auto put = [&](int px, int py) {
-    if (px < 0 || py < 0 || px >= bm.Width() || py >= bm.Height()) return;
+    if (px < 0 || py < 0 || px >= width || py >= height) return;
     std::uint8_t* p = bm.Row(py) + 3 * px;
     p[0] = rgb[0];
     p[1] = rgb[1];
     p[2] = rgb[2];
+  };
+  // The pen's cross-section at one step: w pixels across the line's main direction.
+  auto across = [&](int px, int py) {
+    if (alongX) {
+      if (px < 0 || px >= width) return;
+      int top = std::max(py + lo, 0), bottom = std::min(py + lo + w, height);
+      std::uint8_t* p = bm.Data() + static_cast<std::size_t>(std::max(top, 0)) * stride + 3 * px;
+      for (int row = top; row < bottom; ++row, p += stride) {
+        p[0] = rgb[0];
+        p[1] = rgb[1];
+        p[2] = rgb[2];
+      }
+    } else {
+      if (py < 0 || py >= height) return;
+      int left = std::max(px + lo, 0), right = std::min(px + lo + w, width);
+      std::uint8_t* p = bm.Row(py) + 3 * left;
+      for (int col = left; col < right; ++col, p += 3) {
+        p[0] = rgb[0];
+        p[1] = rgb[1];
+        p[2] = rgb[2];
+      }
+    }
   };
   int err = dx + dy;
   while (true) {
@@ -126,7 +156,7 @@ void Canvas::LineTo(int x, int y) {
     if (w == 1) {
       if (!last) put(x0, y0);
     } else {
-      for (int k = lo; k < lo + w; ++k) alongX ? put(x0, y0 + k) : put(x0 + k, y0);
+      across(x0, y0);
     }
     if (last) break;
     int e2 = 2 * err;
@@ -145,9 +175,16 @@ void Canvas::LineTo(int x, int y) {
 
 // Decoding a string costs more than drawing it; the same few texts are drawn frame after
 // frame, so their code points are kept.
+namespace {
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+}  // namespace
+
 const std::u32string& Canvas::CodePoints(std::string_view text) {
-  static std::unordered_map<std::string, std::u32string> cache;
-  auto it = cache.find(std::string(text));
+  static std::unordered_map<std::string, std::u32string, TextHash, std::equal_to<>> cache;
+  auto it = cache.find(text);
   if (it != cache.end()) return it->second;
   if (cache.size() > 4096) cache.clear();
   return cache.emplace(std::string(text), CodePointsFromSjis(text)).first->second;
@@ -168,7 +205,7 @@ int Canvas::TextHeight(std::string_view) {
 }
 
 void Canvas::TextOut(int x, int y, std::string_view text) {
-  if (text.empty()) return;
+  if (text.empty() || target_->DrawingHeld()) return;
   FontEngine& fonts = FontEngine::Instance();
   const int face = fonts.FaceId(Font.Name);
   const FontMetrics m = fonts.Metrics(face, Font.Size);
