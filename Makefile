@@ -42,8 +42,8 @@ soak: deps
 
 # Each fuzz target for FUZZ_SECONDS (a minute by default) from its seeds in fuzz/corpus/.
 FUZZ_SECONDS ?= 60
-fuzz: deps
-	@command -v clang++ >/dev/null || { echo "make fuzz needs clang (apt-get install clang)" >&2; exit 1; }
+fuzz:
+	bash scripts/install-deps.sh --fuzz
 	$(MAKE) -C fuzz -j $(JOBS) all
 	$(MAKE) -C fuzz run FUZZ_SECONDS=$(FUZZ_SECONDS)
 
@@ -52,4 +52,4 @@ assets: build
 	./build/qb-assetgen assets
 
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz

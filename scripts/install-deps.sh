@@ -10,6 +10,10 @@ packages=(
   fonts-ipafont-gothic
   xvfb xdotool x11-utils
 )
+# The fuzz targets are built with clang's libFuzzer; only `make fuzz` asks for them.
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
