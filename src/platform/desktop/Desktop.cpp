@@ -64,18 +64,44 @@ class SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
+// The window as the game sees it: every frame presented is also the moment to let the sound
+// device rest when nothing is playing.
+class FrameWindow : public Window {
+ public:
+  FrameWindow(SdlWindow& window, SdlWaveMixer* sound) : window_(window), sound_(sound) {}
+  void Present(const Bitmap& picture) override {
+    window_.Present(picture);
+    if (sound_) sound_->PauseWhenSilent();
+  }
+  bool WaitEvent(InputEvent& event, int timeoutMs) override {
+    return window_.WaitEvent(event, timeoutMs);
+  }
+  void FlushInput() override { window_.FlushInput(); }
+
+ private:
+  SdlWindow& window_;
+  SdlWaveMixer* sound_;
+};
+
 }  // namespace
 
 struct Desktop::Impl {
   Impl(const std::string& title, int width, int height)
       : window(title, width, height), dialogs(window) {
-    mixer = SdlWaveMixer::Open();
-    if (!mixer) mixer = std::make_unique<SilentWaveMixer>();
+    std::unique_ptr<SdlWaveMixer> sound = SdlWaveMixer::Open();
+    SdlWaveMixer* device = sound.get();
+    if (sound) {
+      mixer = std::move(sound);
+    } else {
+      mixer = std::make_unique<SilentWaveMixer>();
+    }
+    frames = std::make_unique<FrameWindow>(window, device);
   }
 
   SdlLibrary library;  // first made, last gone
   SdlWindow window;
   std::unique_ptr<WaveMixer> mixer;
+  std::unique_ptr<FrameWindow> frames;
   SdlDialogs dialogs;
 };
 
@@ -86,7 +112,7 @@ Desktop::Desktop(const std::string& title, int width, int height) {
 
 Desktop::~Desktop() = default;
 
-Window& Desktop::MainWindow() { return impl_->window; }
+Window& Desktop::MainWindow() { return *impl_->frames; }
 WaveMixer& Desktop::Mixer() { return *impl_->mixer; }
 Dialogs& Desktop::ModalDialogs() { return impl_->dialogs; }
 void Desktop::SetModalIdle(std::function<void()> idle) { impl_->dialogs.SetIdle(std::move(idle)); }

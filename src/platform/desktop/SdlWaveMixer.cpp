@@ -67,6 +67,23 @@ void SdlWaveMixer::PlayOnChannel(int channel, const WaveHandle& wave, int flags,
   for (int i = 0; i < times; ++i) mixer_.Queue(channel, wave);
   mixer_.TakeFinished(dropped);
   SDL_UnlockAudioDevice(device_);
+  if (paused_) {
+    SDL_PauseAudioDevice(device_, 0);
+    paused_ = false;
+  }
+}
+
+void SdlWaveMixer::PauseWhenSilent() {
+  if (paused_ || device_ == 0) return;
+  std::vector<WaveHandle> finished;
+  SDL_LockAudioDevice(device_);
+  const bool silent = mixer_.Silent();
+  mixer_.TakeFinished(finished);
+  SDL_UnlockAudioDevice(device_);
+  if (silent) {
+    SDL_PauseAudioDevice(device_, 1);
+    paused_ = true;
+  }
 }
 
 void SdlWaveMixer::ReleaseWave(WaveHandle& wave) {

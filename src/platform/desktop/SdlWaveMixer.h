@@ -26,6 +26,9 @@ class SdlWaveMixer : public WaveMixer {
   void ReleaseWave(WaveHandle& wave) override;
 
   int Frequency() const { return frequency_; }
+  // Stops the device while nothing is queued, so that an idle game does not wake forty times
+  // a second to mix silence; the next PlayOnChannel starts it again. Called once a frame.
+  void PauseWhenSilent();
 
  private:
   SdlWaveMixer(SDL_AudioDeviceID device, int frequency);
@@ -35,6 +38,7 @@ class SdlWaveMixer : public WaveMixer {
 
   SDL_AudioDeviceID device_;
   int frequency_;
+  bool paused_ = false;
   ChannelMixer mixer_;  // guarded by the device's lock
 };
 
