@@ -158,11 +158,6 @@ int FontEngine::PixelsFromPoints(int points) {
   return static_cast<int>(std::lround(points * 96.0 / 72.0));
 }
 
-bool FontEngine::HasJapaneseFace() {
-  impl_->Id(Sjis("ＭＳ Ｐゴシック"));
-  return impl_->japanese;
-}
-
 int FontEngine::FaceId(const std::string& faceName) { return impl_->Id(faceName); }
 
 FontMetrics FontEngine::Metrics(int faceId, int points) {

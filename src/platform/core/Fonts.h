@@ -41,9 +41,6 @@ class FontEngine {
   const Glyph& GetGlyph(int faceId, int points, bool bold, char32_t codePoint);
   FontMetrics Metrics(int faceId, int points);
 
-  // Whether a Japanese face was found; when not, text still draws with what there is.
-  bool HasJapaneseFace();
-
  private:
   FontEngine();
   struct Impl;
