@@ -29,10 +29,16 @@
 #include "replay/Replay.h"
 #include "shell/Application.h"
 #include "shell/TForm1.h"
+#include "support/ProgramDir.h"
 
 namespace qb::fuzz {
 
 namespace fs = std::filesystem;
+using test::ProgramDir;
+
+inline std::string_view Bytes(const std::uint8_t* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
 
 // A broken promise of a reader: reported the way a sanitizer reports, so that the fuzzer
 // keeps the input.
@@ -40,38 +46,6 @@ namespace fs = std::filesystem;
   std::fprintf(stderr, "broken promise: %s\n", what);
   std::abort();
 }
-
-// A program directory with the game's data, made once per process and removed at exit.
-class ProgramDir {
- public:
-  explicit ProgramDir(const fs::path& assets) {
-    std::string pattern = (fs::temp_directory_path() / "qb-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-    for (const char* sub : {"cg", "dat"}) {
-      fs::create_directories(path_ / sub);
-      for (const auto& e : fs::directory_iterator(assets / sub)) {
-        fs::copy_file(e.path(), path_ / sub / e.path().filename());
-      }
-    }
-  }
-  ~ProgramDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  ProgramDir(const ProgramDir&) = delete;
-  ProgramDir& operator=(const ProgramDir&) = delete;
-
-  const fs::path& Path() const { return path_; }
-
-  void Write(const fs::path& relative, const std::uint8_t* data, std::size_t size) const {
-    std::ofstream out(path_ / relative, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
-
- private:
-  fs::path path_;
-};
 
 class QuietDialogs : public Dialogs {
  public:
@@ -104,10 +78,10 @@ inline void FeedSaveFile(const ProgramDir& dir, const std::uint8_t* data, std::s
     return s.str();
   }();
   auto restore = [&](const char* file, const std::string& content) {
-    dir.Write(file, reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
+    dir.Write(file, content);
   };
   for (const char* file : {"dat/my.dat", "dat/name.dat"}) {
-    dir.Write(file, data, size);
+    dir.Write(file, Bytes(data, size));
     HeadlessForm h(dir.Path());
     RunHandler(h.form, [&] { h.form.LoadData(); });
     const std::string name = fs::path(file).filename().string();
@@ -125,7 +99,7 @@ inline void FeedSaveFile(const ProgramDir& dir, const std::uint8_t* data, std::s
 // entries 6 and 7 at start-up, and then made the background, read into haikei and enlarged
 // eight times into entries 6 and 7. A frame is drawn after each.
 inline void FeedPicture(const ProgramDir& dir, const std::uint8_t* data, std::size_t size) {
-  dir.Write("cg/00.bmp", data, size);
+  dir.Write("cg/00.bmp", Bytes(data, size));
   HeadlessForm h(dir.Path());
   RunHandler(h.form, [&] { h.form.FormCreate(); });
   h.form.PaintFrame();
@@ -142,7 +116,7 @@ inline void FeedPicture(const ProgramDir& dir, const std::uint8_t* data, std::si
 inline void FeedWave(const ProgramDir& dir, WaveMixer* device, const std::uint8_t* data,
                      std::size_t size) {
   const std::string path = (dir.Path() / "dat" / "fuzz.wav").string();
-  dir.Write("dat/fuzz.wav", data, size);
+  dir.Write("dat/fuzz.wav", Bytes(data, size));
   WaveHandle wave;
   try {
     wave = device ? device->LoadWave(path) : ReadWaveFile(path, 44100);

@@ -27,53 +27,12 @@
 #include "replay/Replay.h"
 #include "shell/Application.h"
 #include "shell/TForm1.h"
+#include "support/ProgramDir.h"
 
 namespace qb::soak {
 
 namespace fs = std::filesystem;
-
-// A program directory under the system's temporary folder with the game's pictures, sounds,
-// names and save file copied in; removed with everything in it.
-class ProgramDir {
- public:
-  explicit ProgramDir(const fs::path& assets) {
-    std::string pattern = (fs::temp_directory_path() / "qb-soak-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-    for (const char* sub : {"cg", "dat"}) {
-      fs::create_directories(path_ / sub);
-      for (const auto& e : fs::directory_iterator(assets / sub)) {
-        fs::copy_file(e.path(), path_ / sub / e.path().filename());
-      }
-    }
-  }
-  ~ProgramDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  ProgramDir(const ProgramDir&) = delete;
-  ProgramDir& operator=(const ProgramDir&) = delete;
-
-  const fs::path& Path() const { return path_; }
-
-  std::string Read(const fs::path& relative) const {
-    std::ifstream in(path_ / relative, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  // The play records pile up, one per run; clearing them keeps a long soak's folder small.
-  void RemovePlayRecords() const {
-    std::error_code ignored;
-    for (const auto& e : fs::directory_iterator(path_)) {
-      if (e.is_regular_file()) fs::remove(e.path(), ignored);
-    }
-  }
-
- private:
-  fs::path path_;
-};
+using test::ProgramDir;
 
 // Dialogs for the planning form: the replies queued the way the script's answer lines queue
 // them, and the errors kept, since a planned run must report none.
