@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchForm.h"
@@ -30,15 +31,26 @@ void FrameMemcpy(benchmark::State& state) {
 }
 BENCHMARK(FrameMemcpy);
 
-void PaintFrameStartScreen(benchmark::State& state) {
+// A block copy leaves alone rows that already hold what it would write, so a frame that
+// follows an unchanged frame costs less than one after the background changed. The targets are
+// measured on the latter: before every frame the composed background counts as changed (its
+// non-const Data() marks every row, without changing a pixel). The "Repeated" figures are the
+// steady cost of the running game, frame after unchanged frame.
+void BackgroundChanged(TForm1& form) { benchmark::DoNotOptimize(form.Bitmaps[7].Data()); }
+
+void PaintStartScreen(benchmark::State& state, bool fresh) {
   BenchForm f;
   TForm1& form = f.Form();
   for (auto _ : state) {
+    if (fresh) BackgroundChanged(form);
     form.PaintFrame();
-    benchmark::DoNotOptimize(form.cg.Data());
+    benchmark::DoNotOptimize(std::as_const(form.cg).Data());
   }
 }
+void PaintFrameStartScreen(benchmark::State& state) { PaintStartScreen(state, true); }
+void PaintFrameStartScreenRepeated(benchmark::State& state) { PaintStartScreen(state, false); }
 BENCHMARK(PaintFrameStartScreen);
+BENCHMARK(PaintFrameStartScreenRepeated);
 
 // Five answers of the length the questionnaire's longest ones have.
 const char* const kAnswers[5] = {
@@ -51,7 +63,7 @@ const char* const kAnswers[5] = {
 
 // A question on show with the bar under the pointer, a full log of every kind of line, an
 // enemy and a narration row being revealed: everything a frame can draw at once.
-void FullQuestionFrame(benchmark::State& state) {
+void QuestionFrame(benchmark::State& state, bool fresh) {
   BenchForm f;
   TForm1& form = f.Form();
   f.ToFirstQuestion();
@@ -75,11 +87,15 @@ void FullQuestionFrame(benchmark::State& state) {
   for (auto _ : state) {
     // The reveal runs seventeen passes and stops; keep it going, wide and narrow strips alike.
     form.NarrationStep[0] = 1 + pass++ % 17;
+    if (fresh) BackgroundChanged(form);
     form.PaintFrame();
-    benchmark::DoNotOptimize(form.cg.Data());
+    benchmark::DoNotOptimize(std::as_const(form.cg).Data());
   }
 }
+void FullQuestionFrame(benchmark::State& state) { QuestionFrame(state, true); }
+void FullQuestionFrameRepeated(benchmark::State& state) { QuestionFrame(state, false); }
 BENCHMARK(FullQuestionFrame);
+BENCHMARK(FullQuestionFrameRepeated);
 
 void SetNarration40(benchmark::State& state) {
   BenchForm f;
@@ -89,7 +105,7 @@ void SetNarration40(benchmark::State& state) {
   if (CodePointsFromSjis(text).size() != 40) state.SkipWithError("the line is not 40 characters");
   for (auto _ : state) {
     form.SetNarration(0, 10, text);
-    benchmark::DoNotOptimize(form.Bitmaps[18].Data());
+    benchmark::DoNotOptimize(std::as_const(form.Bitmaps[18]).Data());
   }
 }
 BENCHMARK(SetNarration40)->Unit(benchmark::kMicrosecond);
@@ -123,7 +139,7 @@ void DrawStatus(benchmark::State& state) {
   SetLateRunFigures(form);
   for (auto _ : state) {
     form.DrawStatus();
-    benchmark::DoNotOptimize(form.Bitmaps[7].Data());
+    benchmark::DoNotOptimize(std::as_const(form.Bitmaps[7]).Data());
   }
 }
 BENCHMARK(DrawStatus)->Unit(benchmark::kMicrosecond);
@@ -151,7 +167,7 @@ void ReportChangesAllFigures(benchmark::State& state) {
     p.ItemCount() -= 1;  // announcing it counts it again
     form.ReportChanges();
     sign = -sign;
-    benchmark::DoNotOptimize(form.cg.Data());
+    benchmark::DoNotOptimize(std::as_const(form.cg).Data());
   }
 }
 BENCHMARK(ReportChangesAllFigures)->Unit(benchmark::kMicrosecond);
@@ -232,14 +248,15 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       double MaxSeconds;  // 0: none
     };
     const Target targets[] = {
-        {"PaintFrameStartScreen", 3, 0}, {"FullQuestionFrame", 6, 0},
+        {"PaintFrameStartScreen", 3, 0}, {"PaintFrameStartScreenRepeated", 0, 0},
+        {"FullQuestionFrame", 6, 0},     {"FullQuestionFrameRepeated", 0, 0},
         {"SetNarration40", 0, 1e-3},     {"DrawStatus", 0, 1e-3},
         {"ReportChangesAllFigures", 0, 0}, {"ReplayWholeRun", 0, 50e-3},
     };
     auto floor = seconds_.find("FrameMemcpy");
     if (floor == seconds_.end()) return 0;
     std::printf("\nFloor: memcpy of one 512 x 384 x 3 frame = %.1f us\n\n", floor->second * 1e6);
-    std::printf("%-26s %12s %12s  %-14s %s\n", "benchmark", "time", "x memcpy", "target",
+    std::printf("%-30s %12s %12s  %-14s %s\n", "benchmark", "time", "x memcpy", "target",
                 "result");
     int missed = 0;
     for (const Target& t : targets) {
@@ -256,7 +273,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         met = s < t.MaxSeconds;
       }
       missed += !met;
-      std::printf("%-26s %9.1f %s %11.1fx  %-14s %s\n", t.Name, s >= 1e-2 ? s * 1e3 : s * 1e6,
+      std::printf("%-30s %9.1f %s %11.1fx  %-14s %s\n", t.Name, s >= 1e-2 ? s * 1e3 : s * 1e6,
                   s >= 1e-2 ? "ms" : "us", ratio, target,
                   t.MaxFloors > 0 || t.MaxSeconds > 0 ? (met ? "met" : "MISSED") : "");
     }

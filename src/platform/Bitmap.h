@@ -9,8 +9,26 @@
 
 namespace qb {
 
+// Where the pixels of one row last came from, when a block copy wrote them: the source
+// picture, row and column, the columns written, and the change counts of the source row and
+// of this row at that moment. While both counts still stand, the row holds those pixels.
+struct CopiedRow {
+  std::uint64_t Source = 0;  // the source's Serial(); 0 for none
+  int SourceRow = 0;
+  int SourceX = 0;
+  int X = 0;
+  int Width = 0;
+  std::uint64_t SourceChange = 0;
+  std::uint64_t Change = 0;
+};
+
 // A 24-bit picture in memory with a canvas of its own. Pixels are stored as R, G, B bytes,
 // rows top to bottom without padding, so a whole-row copy is one memcpy.
+//
+// Every row counts its changes: writing goes through the non-const Row() or Data(), which
+// give the row a new number from this picture's own count. A copy of the picture kept
+// elsewhere (the window's, a block copy's rows) can then tell which rows may have changed
+// since, without reading them.
 class Bitmap {
  public:
   Bitmap();
@@ -31,13 +49,27 @@ class Bitmap {
 
   Colour Pixel(int x, int y) const;
   void SetPixel(int x, int y, Colour c);
-  std::uint8_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * Stride(); }
+  std::uint8_t* Row(int y) {
+    if (static_cast<std::size_t>(y) < rowChange_.size()) rowChange_[static_cast<std::size_t>(y)] = ++changes_;
+    return pixels_.data() + static_cast<std::size_t>(y) * Stride();
+  }
   const std::uint8_t* Row(int y) const {
     return pixels_.data() + static_cast<std::size_t>(y) * Stride();
   }
   std::size_t Stride() const { return static_cast<std::size_t>(width_) * 3; }
-  std::uint8_t* Data() { return pixels_.data(); }
+  std::uint8_t* Data() {
+    MarkAllChanged();
+    return pixels_.data();
+  }
   const std::uint8_t* Data() const { return pixels_.data(); }
+
+  // One number per picture, which moves with its pixels when the bitmap is moved.
+  std::uint64_t Serial() const { return serial_; }
+  // The count of changes so far, and each row's count at its last change.
+  std::uint64_t Changes() const { return changes_; }
+  const std::uint64_t* RowChanges() const { return rowChange_.data(); }
+  // Kept by the block copies, one entry per row once a copy has written into this bitmap.
+  std::vector<CopiedRow>& CopiedRows() { return copied_; }
 
   // While held, drawing into this bitmap (block copies into it, its canvas's shapes and text)
   // changes no pixel, but everything else happens as usual: canvas settings persist and the
@@ -56,10 +88,16 @@ class Bitmap {
   void SaveToFile(const std::string& path) const;
 
  private:
+  void MarkAllChanged();
+
   int width_ = 0;
   int height_ = 0;
   bool held_ = false;
   std::vector<std::uint8_t> pixels_;
+  std::uint64_t serial_;
+  std::uint64_t changes_ = 0;
+  std::vector<std::uint64_t> rowChange_;
+  std::vector<CopiedRow> copied_;
   std::unique_ptr<class Canvas> canvas_;
 };
 

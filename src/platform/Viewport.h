@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace qb {
 
@@ -36,11 +37,36 @@ struct Viewport {
   int ShownHeight() const { return PictureHeight * Scale; }
 };
 
+// A rectangle of picture pixels, or of surface pixels.
+struct PixelRect {
+  int X = 0;
+  int Y = 0;
+  int W = 0;
+  int H = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 // Draws an RGB picture (three bytes a pixel, rows without padding) into a surface of 32-bit
 // pixels laid out as 0xAARRGGBB, where the viewport puts it: each picture pixel becomes a
 // Scale x Scale block, cut to the surface. The margin is left as it is. pitch counts pixels;
-// opaque is or-ed into every pixel, for surfaces that keep an alpha byte.
+// opaque is or-ed into every pixel, for surfaces that keep an alpha byte. With a part, only
+// the blocks of the picture pixels inside it are drawn.
 void DrawScaled(const std::uint8_t* rgb, const Viewport& v, std::uint32_t* surface, int pitch,
                 std::uint32_t opaque);
+void DrawScaled(const std::uint8_t* rgb, const Viewport& v, std::uint32_t* surface, int pitch,
+                std::uint32_t opaque, const PixelRect& part);
+
+// The surface pixels that a part of the picture covers, cut to the surface; empty (W or H 0)
+// when none of it shows.
+PixelRect ShownArea(const Viewport& v, const PixelRect& part);
+
+// Brings the shown picture up to date with the next one (both RGB, width x height, rows
+// without padding) and says what changed: bands of neighbouring changed rows, each as wide
+// as the changes in its rows. Between frames of the game only a few rows change, so the
+// window converts and sends only those. With change counts (one per row of the next picture),
+// only rows counted after since are read; the others are known to be as shown.
+std::vector<PixelRect> CopyChanges(std::uint8_t* shown, const std::uint8_t* next, int width,
+                                   int height, const std::uint64_t* rowChanges = nullptr,
+                                   std::uint64_t since = 0);
 
 }  // namespace qb

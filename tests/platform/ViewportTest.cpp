@@ -137,3 +137,85 @@ TEST(ViewportTest, DrawnBlocksMatchTheMapping) {
 
 }  // namespace
 }  // namespace qb
+
+namespace qb {
+namespace {
+
+// Drawing a part touches exactly the blocks of the picture pixels inside it, cut to the
+// surface, and the area reported for it is where those blocks are.
+TEST(ViewportTest, DrawnPartTouchesOnlyItsBlocks) {
+  std::vector<std::uint8_t> rgb(6 * 4 * 3);
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i + 1);
+  struct Case {
+    const char* Name;
+    int SurfaceW, SurfaceH;  // the picture is 6 x 4
+    PixelRect Part;
+  };
+  const Case cases[] = {
+      {"one pixel at scale 1", 6, 4, {2, 1, 1, 1}},
+      {"a band at scale 3", 18, 12, {0, 1, 6, 2}},
+      {"the last column, off centre", 21, 14, {5, 0, 1, 4}},
+      {"a part sticking out of the picture", 12, 8, {4, 3, 9, 9}},
+      {"cut by a smaller surface", 4, 3, {0, 0, 2, 2}},
+      {"nothing", 12, 8, {3, 3, 0, 1}},
+  };
+  constexpr std::uint32_t kUntouched = 0x00ABCDEF;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Viewport v = Viewport::Fit(c.SurfaceW, c.SurfaceH, c.SurfaceW, c.SurfaceH, 6, 4);
+    std::vector<std::uint32_t> surface(static_cast<std::size_t>(c.SurfaceW) * c.SurfaceH,
+                                       kUntouched);
+    DrawScaled(rgb.data(), v, surface.data(), c.SurfaceW, 0, c.Part);
+    const PixelRect area = ShownArea(v, c.Part);
+    for (int y = 0; y < c.SurfaceH; ++y) {
+      for (int x = 0; x < c.SurfaceW; ++x) {
+        std::uint32_t expected = kUntouched;
+        auto p = v.ToPicture(x, y);
+        const bool inPart = p && p->X >= c.Part.X && p->X < c.Part.X + c.Part.W &&
+                            p->Y >= c.Part.Y && p->Y < c.Part.Y + c.Part.H;
+        if (inPart) {
+          const std::uint8_t* q = rgb.data() + (p->Y * 6 + p->X) * 3;
+          expected = (q[0] << 16) | (q[1] << 8) | q[2];
+        }
+        ASSERT_EQ(surface[static_cast<std::size_t>(y) * c.SurfaceW + x], expected)
+            << "at " << x << ", " << y;
+        const bool inArea = x >= area.X && x < area.X + area.W && y >= area.Y &&
+                            y < area.Y + area.H;
+        ASSERT_EQ(inArea, inPart) << "area at " << x << ", " << y;
+      }
+    }
+  }
+}
+
+// The changes between two frames come back as bands of neighbouring rows, as wide as their
+// changes, and afterwards the shown picture is the next one.
+TEST(ViewportTest, ChangesAreFoundAsBands) {
+  constexpr int kW = 8, kH = 6;
+  struct Pixel {
+    int X, Y;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Pixel> Changed;
+    std::vector<PixelRect> Bands;
+  };
+  const Case cases[] = {
+      {"no change", {}, {}},
+      {"one pixel", {{3, 2}}, {{3, 2, 1, 1}}},
+      {"the first and the last pixel", {{0, 0}, {7, 5}}, {{0, 0, 1, 1}, {7, 5, 1, 1}}},
+      {"neighbouring rows join, as wide as both", {{1, 1}, {6, 2}, {4, 3}}, {{1, 1, 6, 3}}},
+      {"a row between keeps bands apart", {{2, 1}, {2, 3}}, {{2, 1, 1, 1}, {2, 3, 1, 1}}},
+      {"a whole row", {{0, 4}, {7, 4}}, {{0, 4, 8, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::uint8_t> shown(kW * kH * 3, 0x40), next = shown;
+    // Only one byte of a pixel changes, the middle one: the band still takes the pixel in.
+    for (const Pixel& p : c.Changed) next[(p.Y * kW + p.X) * 3 + 1] = 0x41;
+    EXPECT_EQ(CopyChanges(shown.data(), next.data(), kW, kH), c.Bands);
+    EXPECT_EQ(shown, next);
+  }
+}
+
+}  // namespace
+}  // namespace qb

@@ -1,10 +1,20 @@
 #include "platform/Bitmap.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace qb {
 
-Bitmap::Bitmap() : canvas_(std::make_unique<class Canvas>(*this)) {}
+namespace {
+
+std::uint64_t NewSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+Bitmap::Bitmap() : serial_(NewSerial()), canvas_(std::make_unique<class Canvas>(*this)) {}
 
 Bitmap::Bitmap(int width, int height) : Bitmap() { SetSize(width, height); }
 
@@ -12,9 +22,17 @@ Bitmap::Bitmap(Bitmap&& other) noexcept
     : width_(other.width_),
       height_(other.height_),
       pixels_(std::move(other.pixels_)),
+      serial_(other.serial_),
+      changes_(other.changes_),
+      rowChange_(std::move(other.rowChange_)),
+      copied_(std::move(other.copied_)),
       canvas_(std::move(other.canvas_)) {
   canvas_->Retarget(*this);
   other.width_ = other.height_ = 0;
+  other.pixels_.clear();
+  other.rowChange_.clear();
+  other.copied_.clear();
+  other.serial_ = NewSerial();
   other.canvas_ = std::make_unique<class Canvas>(other);
 }
 
@@ -23,9 +41,17 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     width_ = other.width_;
     height_ = other.height_;
     pixels_ = std::move(other.pixels_);
+    serial_ = other.serial_;
+    changes_ = other.changes_;
+    rowChange_ = std::move(other.rowChange_);
+    copied_ = std::move(other.copied_);
     canvas_ = std::move(other.canvas_);
     canvas_->Retarget(*this);
     other.width_ = other.height_ = 0;
+    other.pixels_.clear();
+    other.rowChange_.clear();
+    other.copied_.clear();
+    other.serial_ = NewSerial();
     other.canvas_ = std::make_unique<class Canvas>(other);
   }
   return *this;
@@ -40,7 +66,19 @@ void Bitmap::SetSize(int width, int height) {
   width_ = width;
   height_ = height;
   pixels_.assign(static_cast<std::size_t>(width) * height * 3, 0);
-  if (width == 0 || height == 0) pixels_.shrink_to_fit();
+  rowChange_.assign(static_cast<std::size_t>(height), 0);
+  copied_.clear();
+  if (width == 0 || height == 0) {
+    pixels_.shrink_to_fit();
+    rowChange_.shrink_to_fit();
+    copied_.shrink_to_fit();
+  }
+  MarkAllChanged();
+}
+
+void Bitmap::MarkAllChanged() {
+  const std::uint64_t now = ++changes_;
+  std::fill(rowChange_.begin(), rowChange_.end(), now);
 }
 
 Colour Bitmap::Pixel(int x, int y) const {

@@ -21,13 +21,48 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
   if (w <= 0 || h <= 0) return;
 
   const std::size_t bytes = static_cast<std::size_t>(w) * 3;
-  for (int y = 0; y < h; ++y) {
-    std::uint8_t* d = dst.Row(dy + y) + 3 * dx;
-    const std::uint8_t* s = src.Row(sy + y) + 3 * sx;
-    if (op == RasterOp::Copy) {
-      std::memmove(d, s, bytes);
-    } else {
-      for (std::size_t i = 0; i < bytes; ++i) d[i] |= s[i];
+  // Within one picture, a block moved down is copied from its bottom row up, so that no row
+  // is read after it has been written.
+  const bool upwards = &dst == &src && dy > sy;
+  auto nth = [&](int i) { return upwards ? h - 1 - i : i; };
+  if (op != RasterOp::Copy) {
+    // A row combined with itself is read whole before it is written.
+    std::vector<std::uint8_t> own(&dst == &src ? bytes : 0);
+    for (int i = 0; i < h; ++i) {
+      const int y = nth(i);
+      const std::uint8_t* s = src.Row(sy + y) + 3 * sx;
+      if (!own.empty()) s = static_cast<const std::uint8_t*>(std::memcpy(own.data(), s, bytes));
+      std::uint8_t* d = dst.Row(dy + y) + 3 * dx;
+      for (std::size_t k = 0; k < bytes; ++k) d[k] |= s[k];
+    }
+    return;
+  }
+  // The game copies its composed background over the whole picture every frame and then
+  // draws on a few rows. A row that neither picture has changed since it was last copied
+  // from the same place already holds what the copy would write, and is left as it is.
+  // Copies within one picture are not remembered: the source rows are the ones written.
+  const bool remember = &dst != &src;
+  std::vector<CopiedRow>& copied = dst.CopiedRows();
+  if (remember && copied.size() != static_cast<std::size_t>(dst.Height())) {
+    copied.assign(static_cast<std::size_t>(dst.Height()), CopiedRow{});
+  }
+  const std::uint64_t* dstChanges = dst.RowChanges();
+  const std::uint64_t* srcChanges = src.RowChanges();
+  for (int i = 0; i < h; ++i) {
+    const int y = nth(i);
+    const int row = dy + y, srcRow = sy + y;
+    if (remember) {
+      const CopiedRow& c = copied[static_cast<std::size_t>(row)];
+      if (c.Source == src.Serial() && c.SourceRow == srcRow && c.SourceX - c.X == sx - dx &&
+          c.X <= dx && dx + w <= c.X + c.Width && c.Change == dstChanges[row] &&
+          c.SourceChange == srcChanges[srcRow]) {
+        continue;
+      }
+    }
+    std::memmove(dst.Row(row) + 3 * dx, src.Row(srcRow) + 3 * sx, bytes);
+    if (remember) {
+      copied[static_cast<std::size_t>(row)] =
+          CopiedRow{src.Serial(), srcRow, sx, dx, w, srcChanges[srcRow], dstChanges[row]};
     }
   }
 }

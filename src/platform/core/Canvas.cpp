@@ -120,7 +120,6 @@ void Canvas::LineTo(int x, int y) {
   Bitmap& bm = *target_;
   const std::uint8_t rgb[3] = {RedOf(Pen.Color), GreenOf(Pen.Color), BlueOf(Pen.Color)};
   const int width = bm.Width(), height = bm.Height();
-  const std::size_t stride = bm.Stride();
   auto put = [&](int px, int py) {
     if (px < 0 || py < 0 || px >= width || py >= height) return;
     std::uint8_t* p = bm.Row(py) + 3 * px;
@@ -133,8 +132,8 @@ void Canvas::LineTo(int x, int y) {
     if (alongX) {
       if (px < 0 || px >= width) return;
       int top = std::max(py + lo, 0), bottom = std::min(py + lo + w, height);
-      std::uint8_t* p = bm.Data() + static_cast<std::size_t>(std::max(top, 0)) * stride + 3 * px;
-      for (int row = top; row < bottom; ++row, p += stride) {
+      for (int row = top; row < bottom; ++row) {
+        std::uint8_t* p = bm.Row(row) + 3 * px;
         p[0] = rgb[0];
         p[1] = rgb[1];
         p[2] = rgb[2];

@@ -59,10 +59,27 @@ std::optional<PicturePoint> Viewport::ToPicture(int windowX, int windowY) const 
 // pixels costs more than everything else in a frame together.
 void DrawScaled(const std::uint8_t* rgb, const Viewport& v, std::uint32_t* surface, int pitch,
                 std::uint32_t opaque) {
+  DrawScaled(rgb, v, surface, pitch, opaque, PixelRect{0, 0, v.PictureWidth, v.PictureHeight});
+}
+
+PixelRect ShownArea(const Viewport& v, const PixelRect& part) {
   const int s = v.Scale;
-  const int x0 = std::max(0, v.OffsetX), x1 = std::min(v.SurfaceWidth, v.OffsetX + v.ShownWidth());
-  const int y0 = std::max(0, v.OffsetY), y1 = std::min(v.SurfaceHeight, v.OffsetY + v.ShownHeight());
-  if (x0 >= x1 || y0 >= y1) return;
+  const int px0 = std::max(part.X, 0), px1 = std::min(part.X + part.W, v.PictureWidth);
+  const int py0 = std::max(part.Y, 0), py1 = std::min(part.Y + part.H, v.PictureHeight);
+  if (px0 >= px1 || py0 >= py1) return PixelRect{};
+  const int x0 = std::max(0, v.OffsetX + px0 * s), x1 = std::min(v.SurfaceWidth, v.OffsetX + px1 * s);
+  const int y0 = std::max(0, v.OffsetY + py0 * s), y1 = std::min(v.SurfaceHeight, v.OffsetY + py1 * s);
+  if (x0 >= x1 || y0 >= y1) return PixelRect{};
+  return PixelRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void DrawScaled(const std::uint8_t* rgb, const Viewport& v, std::uint32_t* surface, int pitch,
+                std::uint32_t opaque, const PixelRect& part) {
+  const int s = v.Scale;
+  const PixelRect area = ShownArea(v, part);
+  if (area.W == 0 || area.H == 0) return;
+  const int x0 = area.X, x1 = area.X + area.W;
+  const int y0 = area.Y, y1 = area.Y + area.H;
   const int firstColumn = (x0 - v.OffsetX) / s;
   for (int y = y0; y < y1;) {
     const int sy = (y - v.OffsetY) / s;
@@ -102,6 +119,38 @@ void DrawScaled(const std::uint8_t* rgb, const Viewport& v, std::uint32_t* surfa
     }
     y = last;
   }
+}
+
+std::vector<PixelRect> CopyChanges(std::uint8_t* shown, const std::uint8_t* next, int width,
+                                   int height, const std::uint64_t* rowChanges,
+                                   std::uint64_t since) {
+  std::vector<PixelRect> bands;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+  bool open = false;  // the last band takes in the row above
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* a = shown + y * rowBytes;
+    const std::uint8_t* b = next + y * rowBytes;
+    if ((rowChanges && rowChanges[y] <= since) || std::memcmp(a, b, rowBytes) == 0) {
+      open = false;
+      continue;
+    }
+    std::size_t first = 0, last = rowBytes;
+    while (a[first] == b[first]) ++first;
+    while (a[last - 1] == b[last - 1]) --last;
+    const int left = static_cast<int>(first / 3), right = static_cast<int>((last + 2) / 3);
+    std::memcpy(a + left * 3, b + left * 3, static_cast<std::size_t>(right - left) * 3);
+    if (open) {
+      PixelRect& band = bands.back();
+      const int bandRight = std::max(band.X + band.W, right);
+      band.X = std::min(band.X, left);
+      band.W = bandRight - band.X;
+      ++band.H;
+    } else {
+      bands.push_back(PixelRect{left, y, right - left, 1});
+      open = true;
+    }
+  }
+  return bands;
 }
 
 }  // namespace qb

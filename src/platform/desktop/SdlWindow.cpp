@@ -66,13 +66,25 @@ void SdlWindow::Present(const Bitmap& picture) {
       std::memcpy(picture_.data() + static_cast<std::size_t>(y) * pictureWidth_ * 3,
                   picture.Row(y), static_cast<std::size_t>(w) * 3);
     }
-  } else {
-    std::memcpy(picture_.data(), picture.Data(), picture_.size());
+    shownSerial_ = 0;
+    Redraw(false);
+    return;
   }
-  Redraw(false);
+  // The window already shows the last picture: only what changed since is converted and sent.
+  // Rows of the same picture that have not been written since it was last shown are not even
+  // compared.
+  const bool same = picture.Serial() == shownSerial_;
+  Redraw(CopyChanges(picture_.data(), picture.Data(), pictureWidth_, pictureHeight_,
+                     same ? picture.RowChanges() : nullptr, shownChanges_));
+  shownSerial_ = picture.Serial();
+  shownChanges_ = picture.Changes();
 }
 
 void SdlWindow::Redraw(bool full) {
+  Redraw(std::vector<PixelRect>{PixelRect{0, 0, pictureWidth_, pictureHeight_}}, full);
+}
+
+void SdlWindow::Redraw(const std::vector<PixelRect>& parts, bool full) {
   SDL_Surface* target = SDL_GetWindowSurface(window_.get());
   if (!target) return;
   int ww = 0, wh = 0;
@@ -84,6 +96,9 @@ void SdlWindow::Redraw(bool full) {
          v.SurfaceHeight != shown_.SurfaceHeight;
   lastTarget_ = target;
   shown_ = v;
+  const PixelRect whole{0, 0, pictureWidth_, pictureHeight_};
+  const std::vector<PixelRect>& drawn = full ? std::vector<PixelRect>{whole} : parts;
+  if (drawn.empty()) return;  // nothing changed
   if (full) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
 
   const SDL_PixelFormat* f = target->format;
@@ -91,10 +106,13 @@ void SdlWindow::Redraw(bool full) {
       target->pitch % 4 == 0) {
     // The usual window format, filled directly.
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-    DrawScaled(picture_.data(), v, static_cast<std::uint32_t*>(target->pixels), target->pitch / 4,
-               f->Amask);
+    for (const PixelRect& part : drawn) {
+      DrawScaled(picture_.data(), v, static_cast<std::uint32_t*>(target->pixels),
+                 target->pitch / 4, f->Amask, part);
+    }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   } else {
+    // Any other format goes through SDL's converters, the whole picture at once.
     SDL_Rect dst{v.OffsetX, v.OffsetY, v.ShownWidth(), v.ShownHeight()};
     if (v.Scale == 1) {
       SDL_BlitSurface(source_.get(), nullptr, target, &dst);
@@ -113,10 +131,15 @@ void SdlWindow::Redraw(bool full) {
   }
   if (full) {
     SDL_UpdateWindowSurface(window_.get());
-  } else {
-    SDL_Rect shown{std::max(v.OffsetX, 0), std::max(v.OffsetY, 0),
-                   std::min(v.ShownWidth(), target->w), std::min(v.ShownHeight(), target->h)};
-    SDL_UpdateWindowSurfaceRects(window_.get(), &shown, 1);
+    return;
+  }
+  std::vector<SDL_Rect> rects;
+  for (const PixelRect& part : drawn) {
+    const PixelRect a = ShownArea(v, part);
+    if (a.W > 0 && a.H > 0) rects.push_back(SDL_Rect{a.X, a.Y, a.W, a.H});
+  }
+  if (!rects.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
   }
 }
 

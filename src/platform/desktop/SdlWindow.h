@@ -38,6 +38,8 @@ class SdlWindow : public Window {
  private:
   // Shows the last picture again; a full update repaints the black margin too.
   void Redraw(bool full);
+  // Shows the given parts of the last picture; the whole of it when the layout has changed.
+  void Redraw(const std::vector<PixelRect>& parts, bool full = false);
   void ToggleFullscreen();
   bool Translate(const SDL_Event& e, InputEvent& out);
   std::optional<PicturePoint> MapMouse(int x, int y);
@@ -52,6 +54,9 @@ class SdlWindow : public Window {
   std::vector<std::uint8_t> picture_;
   std::unique_ptr<SDL_Surface, SdlSurfaceFree> source_;
   std::unique_ptr<SDL_Surface, SdlSurfaceFree> staging_;
+  // The picture last copied into picture_, and its change count then.
+  std::uint64_t shownSerial_ = 0;
+  std::uint64_t shownChanges_ = 0;
   SDL_Surface* lastTarget_ = nullptr;
   Viewport shown_;
   // Fullscreen without a window manager: the window itself covers the display, and goes back

@@ -1,0 +1,184 @@
+// Block copies leave alone rows that already hold what they would write, and the window sends
+// only the rows that changed. Both rest on the change counts of every row; a writer that
+// slipped past them would leave stale pixels behind, so random work on a few small bitmaps is
+// checked against plain arrays that are always copied in full.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/BlockCopy.h"
+#include "platform/Canvas.h"
+#include "platform/Viewport.h"
+
+namespace qb {
+namespace {
+
+// What a bitmap must hold: its size and its bytes.
+struct Model {
+  int W = 0;
+  int H = 0;
+  std::vector<std::uint8_t> Pixels;
+
+  void Resize(int w, int h) {
+    if (w == W && h == H) return;
+    W = w;
+    H = h;
+    Pixels.assign(static_cast<std::size_t>(w) * h * 3, 0);
+  }
+  std::uint8_t* At(int x, int y) { return Pixels.data() + (static_cast<std::size_t>(y) * W + x) * 3; }
+  void Put(int x, int y, Colour c) {
+    if (x < 0 || y < 0 || x >= W || y >= H) return;
+    std::uint8_t* p = At(x, y);
+    p[0] = RedOf(c);
+    p[1] = GreenOf(c);
+    p[2] = BlueOf(c);
+  }
+};
+
+// The block copy as it would be without remembering anything: clipped, row by row, through a
+// temporary so that a copy within one picture reads the rows as they were.
+void ModelBlt(Model& dst, int dx, int dy, int w, int h, const Model& src, int sx, int sy,
+              bool orCopy) {
+  const Model from = src;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int fx = sx + x, fy = sy + y, tx = dx + x, ty = dy + y;
+      if (fx < 0 || fy < 0 || fx >= from.W || fy >= from.H) continue;
+      if (tx < 0 || ty < 0 || tx >= dst.W || ty >= dst.H) continue;
+      const std::uint8_t* s = from.Pixels.data() + (static_cast<std::size_t>(fy) * from.W + fx) * 3;
+      std::uint8_t* d = dst.At(tx, ty);
+      for (int i = 0; i < 3; ++i) d[i] = orCopy ? static_cast<std::uint8_t>(d[i] | s[i]) : s[i];
+    }
+  }
+}
+
+bool Same(const Bitmap& b, const Model& m) {
+  if (b.Width() != m.W || b.Height() != m.H) return false;
+  const std::uint8_t* p = b.Data();
+  return std::equal(m.Pixels.begin(), m.Pixels.end(), p);
+}
+
+TEST(RowChanges, CopiesAndTheShownPictureStayExactUnderRandomWork) {
+  constexpr int kBitmaps = 3;
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    std::vector<Bitmap> bitmaps(kBitmaps);
+    std::vector<Model> models(kBitmaps);
+    for (int i = 0; i < kBitmaps; ++i) {
+      bitmaps[static_cast<std::size_t>(i)].SetSize(12, 9);
+      models[static_cast<std::size_t>(i)].Resize(12, 9);
+    }
+    // What a window would show of bitmap 0, brought up to date now and then.
+    std::vector<std::uint8_t> shown;
+    std::uint64_t shownSerial = 0, shownChanges = 0;
+
+    for (int step = 0; step < 3000; ++step) {
+      const int a = pick(0, kBitmaps - 1), b = pick(0, kBitmaps - 1);
+      Bitmap& bm = bitmaps[static_cast<std::size_t>(a)];
+      Model& m = models[static_cast<std::size_t>(a)];
+      const Colour c = MakeColour(static_cast<std::uint8_t>(pick(0, 3) * 0x40),
+                                  static_cast<std::uint8_t>(pick(0, 1) * 0x80), 0x11);
+      const int op = pick(0, 9);
+      switch (op) {
+        case 0:
+        case 1:
+        case 2: {  // whole copies from the same place, again and again, as the frames do
+          const bool whole = pick(0, 2) != 0;
+          const int x = whole ? 0 : pick(-3, 10), y = whole ? 0 : pick(-3, 8);
+          const int sx = whole ? 0 : pick(-3, 10), sy = whole ? 0 : pick(-3, 8);
+          const int w = whole ? 12 : pick(0, 14), h = whole ? 9 : pick(0, 11);
+          BitBlt(bm, x, y, w, h, bitmaps[static_cast<std::size_t>(b)], sx, sy, RasterOp::Copy);
+          ModelBlt(m, x, y, w, h, models[static_cast<std::size_t>(b)], sx, sy, false);
+          break;
+        }
+        case 3: {
+          const int x = pick(-2, 10), y = pick(-2, 8), w = pick(0, 12), h = pick(0, 9);
+          BitBlt(bm, x, y, w, h, bitmaps[static_cast<std::size_t>(b)], 0, 0, RasterOp::Paint);
+          ModelBlt(m, x, y, w, h, models[static_cast<std::size_t>(b)], 0, 0, true);
+          break;
+        }
+        case 4: {
+          const int x = pick(-1, 12), y = pick(-1, 9);
+          bm.SetPixel(x, y, c);
+          m.Put(x, y, c);
+          break;
+        }
+        case 5: {  // the canvas: a filled rectangle whose outline has the fill's colour
+          Canvas& canvas = bm.Canvas();
+          canvas.Pen.Width = 1;
+          canvas.Pen.Color = c;
+          canvas.Brush.SetColor(c);
+          const int x = pick(-2, 11), y = pick(-2, 8), w = pick(1, 6), h = pick(1, 5);
+          canvas.Rectangle(x, y, x + w, y + h);
+          for (int py = y; py < y + h; ++py)
+            for (int px = x; px < x + w; ++px) m.Put(px, py, c);
+          break;
+        }
+        case 6: {  // a writer of its own, through the row
+          if (m.W == 0 || m.H == 0) break;
+          const int x = pick(0, m.W - 1), y = pick(0, m.H - 1);
+          bm.Row(y)[3 * x + 1] ^= 0x5A;
+          m.At(x, y)[1] ^= 0x5A;
+          break;
+        }
+        case 7: {  // a new size, or the same size, which keeps the pixels
+          const int w = pick(0, 3) == 0 ? 7 : 12, h = w == 7 ? 5 : 9;
+          bm.SetSize(w, h);
+          m.Resize(w, h);
+          break;
+        }
+        case 8: {  // pictures trade places
+          if (a == b) break;
+          Bitmap held = std::move(bm);
+          bm = std::move(bitmaps[static_cast<std::size_t>(b)]);
+          bitmaps[static_cast<std::size_t>(b)] = std::move(held);
+          std::swap(m, models[static_cast<std::size_t>(b)]);
+          break;
+        }
+        case 9: {  // the window shows bitmap 0
+          const Bitmap& picture = bitmaps[0];
+          const Model& pm = models[0];
+          if (pm.W != 12 || pm.H != 9) break;
+          const bool same = picture.Serial() == shownSerial && !shown.empty();
+          if (shown.empty()) shown.assign(pm.Pixels.size(), 0);
+          CopyChanges(shown.data(), picture.Data(), 12, 9, same ? picture.RowChanges() : nullptr,
+                      shownChanges);
+          shownSerial = picture.Serial();
+          shownChanges = picture.Changes();
+          ASSERT_EQ(shown, pm.Pixels) << "the shown picture is stale after step " << step;
+          break;
+        }
+      }
+      for (int i = 0; i < kBitmaps; ++i) {
+        ASSERT_TRUE(Same(bitmaps[static_cast<std::size_t>(i)], models[static_cast<std::size_t>(i)]))
+            << "bitmap " << i << " differs after step " << step << ", work of kind " << op;
+      }
+    }
+  }
+}
+
+// The point of it all: a frame that copies the same unchanged background again writes nothing,
+// and a row drawn on since is copied again.
+TEST(RowChanges, RepeatedCopyWritesOnlyTheRowsDrawnOn) {
+  Bitmap background(8, 4), picture(8, 4);
+  background.Canvas().Brush.SetColor(0x204060);
+  background.Canvas().Pen.Color = 0x204060;
+  background.Canvas().Rectangle(0, 0, 8, 4);
+  BitBlt(picture, 0, 0, 8, 4, background, 0, 0, RasterOp::Copy);
+  picture.SetPixel(3, 2, clWhite);
+  const std::uint64_t before = picture.Changes();
+  BitBlt(picture, 0, 0, 8, 4, background, 0, 0, RasterOp::Copy);
+  EXPECT_EQ(picture.Pixel(3, 2), Colour{0x204060});
+  EXPECT_EQ(picture.Changes(), before + 1) << "only row 2 is written again";
+  EXPECT_GT(picture.RowChanges()[2], before);
+  EXPECT_LE(picture.RowChanges()[1], before);
+}
+
+}  // namespace
+}  // namespace qb
