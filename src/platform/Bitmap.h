@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +56,14 @@ class Bitmap {
   }
   const std::uint8_t* Row(int y) const {
     return pixels_.data() + static_cast<std::size_t>(y) * Stride();
+  }
+  // Rows first to first + count - 1, for writing down a column: all of them count a change.
+  std::uint8_t* Rows(int first, int count) {
+    const std::uint64_t now = ++changes_;
+    const std::size_t from = static_cast<std::size_t>(std::max(first, 0));
+    const std::size_t to = std::min(static_cast<std::size_t>(std::max(first + count, 0)), rowChange_.size());
+    for (std::size_t y = from; y < to; ++y) rowChange_[y] = now;
+    return pixels_.data() + static_cast<std::size_t>(first) * Stride();
   }
   std::size_t Stride() const { return static_cast<std::size_t>(width_) * 3; }
   std::uint8_t* Data() {

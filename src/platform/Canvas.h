@@ -80,6 +80,15 @@ class Canvas {
   };
   std::vector<DiscSpan> disc_;  // the rows of the wide pen's spot
   int discWidth_ = 0;
+  // The spot that ends the last wide line, and the target's change count after that line.
+  // While nothing has been written since, a line going on from there finds its first spot
+  // already drawn.
+  struct EndSpot {
+    std::uint64_t Serial = 0;
+    std::uint64_t Changes = 0;
+    int X = 0, Y = 0, Width = 0;
+    Colour Color = 0;
+  } endSpot_;
 };
 
 }  // namespace qb

@@ -247,6 +247,56 @@ TEST(CanvasShapes, WidePenLinesCoverABandOfItsWidth) {
   }
 }
 
+
+// A wide line going on from where the last one ended finds its first spot drawn already, unless
+// something was drawn since: then the spot is drawn again. The expected picture has the first
+// line copied in from another bitmap, so that its own canvas draws every spot of the second.
+TEST(CanvasShapes, WideLineGoingOnRedrawsItsJointWhenPaintedOver) {
+  struct Case {
+    const char* name;
+    bool coverJoint;   // a rectangle of the background over the joint between the lines
+    bool otherColour;  // the second line in another colour
+  };
+  const Case cases[] = {
+      {"nothing between", false, false},
+      {"the joint painted over", true, false},
+      {"a new pen colour", false, true},
+  };
+  auto firstLine = [](Canvas& cv) {
+    cv.Pen.Color = clWhite;
+    cv.Pen.Width = 4;
+    cv.MoveTo(3, 6);
+    cv.LineTo(9, 7);
+  };
+  auto between = [](const Case& c, Canvas& cv) {
+    if (c.coverJoint) {
+      cv.Brush.SetColor(kBackground);
+      cv.Pen.Color = kBackground;
+      cv.Pen.Width = 1;
+      cv.Rectangle(7, 4, 12, 10);
+    }
+    cv.Pen.Width = 4;
+    cv.Pen.Color = c.otherColour ? 0x00FF00 : clWhite;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap drawn(24, 20);
+    Fill(drawn, kBackground);
+    firstLine(drawn.Canvas());
+    between(c, drawn.Canvas());
+    drawn.Canvas().LineTo(15, 6);
+
+    Bitmap scratch(24, 20), expected(24, 20);
+    Fill(scratch, kBackground);
+    firstLine(scratch.Canvas());
+    BitBlt(expected, 0, 0, 24, 20, scratch, 0, 0, RasterOp::Copy);
+    between(c, expected.Canvas());
+    expected.Canvas().MoveTo(9, 7);
+    expected.Canvas().LineTo(15, 6);
+    EXPECT_EQ(FirstDifference(drawn, expected), "");
+  }
+}
+
 // --- Text -------------------------------------------------------------------------------------
 
 const std::string& Sample() {

@@ -121,6 +121,31 @@ TEST_F(PictureFileTest, ReadsPaletteAndTopDownPictures) {
   EXPECT_EQ(loaded.Pixel(2, 1), dark);
 }
 
+// Three-byte pictures are read by the game itself: rows bottom-up or top-down, padded to four
+// bytes, with the pixels starting where the header says, past a gap if there is one.
+TEST_F(PictureFileTest, ReadsThreeByteRowsEitherWayUp) {
+  const Bitmap original = Pattern(5, 3);
+  for (bool topDown : {false, true}) {
+    SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+    constexpr std::size_t kGap = 6, kStride = 16;
+    Bytes bmp = MakeBmp(5, topDown ? -3 : 3, 24, kGap + 3 * kStride);
+    Put32(bmp, 10, 54 + kGap);
+    for (int y = 0; y < 3; ++y) {
+      const std::size_t row = 54 + kGap + (topDown ? y : 2 - y) * kStride;
+      for (int x = 0; x < 5; ++x) {
+        const Colour c = original.Pixel(x, y);
+        bmp[row + 3 * x] = BlueOf(c);
+        bmp[row + 3 * x + 1] = GreenOf(c);
+        bmp[row + 3 * x + 2] = RedOf(c);
+      }
+      bmp[row + 15] = 0xEE;  // padding, never read as a pixel
+    }
+    Bitmap loaded;
+    loaded.LoadFromFile(Write("three.bmp", bmp));
+    ExpectSamePixels(loaded, original);
+  }
+}
+
 TEST_F(PictureFileTest, UnusableFilesThrowAndLeaveTheBitmapAsItWas) {
   Bytes good(0);
   {

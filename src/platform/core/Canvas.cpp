@@ -112,7 +112,10 @@ void Canvas::LineTo(int x, int y) {
   // A wide line is its two round ends and, between them, a cross-section of the pen's width
   // at every step: the same band a spot at every step would paint, for a fraction of the work.
   if (w > 1) {
-    Dot(x0, y0, w, Pen.Color);
+    const EndSpot& e = endSpot_;
+    const bool drawn = e.Serial == target_->Serial() && e.Changes == target_->Changes() &&
+                       e.X == x0 && e.Y == y0 && e.Width == w && e.Color == Pen.Color;
+    if (!drawn) Dot(x0, y0, w, Pen.Color);
     Dot(x, y, w, Pen.Color);
   }
   const bool alongX = dx >= -dy;
@@ -120,6 +123,7 @@ void Canvas::LineTo(int x, int y) {
   Bitmap& bm = *target_;
   const std::uint8_t rgb[3] = {RedOf(Pen.Color), GreenOf(Pen.Color), BlueOf(Pen.Color)};
   const int width = bm.Width(), height = bm.Height();
+  const std::size_t stride = bm.Stride();
   auto put = [&](int px, int py) {
     if (px < 0 || py < 0 || px >= width || py >= height) return;
     std::uint8_t* p = bm.Row(py) + 3 * px;
@@ -132,8 +136,9 @@ void Canvas::LineTo(int x, int y) {
     if (alongX) {
       if (px < 0 || px >= width) return;
       int top = std::max(py + lo, 0), bottom = std::min(py + lo + w, height);
-      for (int row = top; row < bottom; ++row) {
-        std::uint8_t* p = bm.Row(row) + 3 * px;
+      if (top >= bottom) return;
+      std::uint8_t* p = bm.Rows(top, bottom - top) + 3 * px;
+      for (int row = top; row < bottom; ++row, p += stride) {
         p[0] = rgb[0];
         p[1] = rgb[1];
         p[2] = rgb[2];
@@ -170,6 +175,7 @@ void Canvas::LineTo(int x, int y) {
   }
   penX_ = x;
   penY_ = y;
+  if (w > 1) endSpot_ = EndSpot{bm.Serial(), bm.Changes(), x, y, w, Pen.Color};
 }
 
 // Decoding a string costs more than drawing it; the same few texts are drawn frame after

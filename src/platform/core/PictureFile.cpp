@@ -53,7 +53,17 @@ void PutU32(std::uint8_t* p, std::uint32_t v) {
 // SDL's reader believes the sizes in the header and allocates for them before it reads a
 // single pixel, so the header is checked against the file first: a side out of range, or
 // pixel rows that would run past the end of the file, and the file is refused.
-void CheckHeader(const std::string& path, SDL_RWops* rw) {
+struct Layout {
+  int Width = 0;
+  int Height = 0;
+  bool TopDown = false;
+  bool PlainRgb = false;     // three bytes a pixel, uncompressed
+  std::int64_t DataStart = 0;
+  std::int64_t Stride = 0;   // bytes a stored row, padded to four
+  std::int64_t End() const { return DataStart + Stride * Height; }
+};
+
+Layout CheckHeader(const std::string& path, SDL_RWops* rw) {
   Sint64 fileSize = SDL_RWsize(rw);
   if (fileSize < 0) Fail(path, "its size cannot be read");
 
@@ -82,6 +92,7 @@ void CheckHeader(const std::string& path, SDL_RWops* rw) {
   }
 
   // Negative heights mark rows stored top to bottom.
+  const bool topDown = height < 0;
   if (height < 0) height = -height;
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
     Fail(path, "the picture size " + std::to_string(width) + " x " + std::to_string(height) +
@@ -108,15 +119,48 @@ void CheckHeader(const std::string& path, SDL_RWops* rw) {
   if (dataStart + stride * height > fileSize) Fail(path, "the file is cut off");
 
   if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) Fail(path, "it cannot be read twice");
+  Layout layout;
+  layout.Width = static_cast<int>(width);
+  layout.Height = static_cast<int>(height);
+  layout.TopDown = topDown;
+  layout.PlainRgb = bits == 24 && compression == kRgb;
+  layout.DataStart = dataStart;
+  layout.Stride = stride;
+  return layout;
 }
 
 }  // namespace
 
 void Bitmap::LoadFromFile(const std::string& path) {
-  RwOwner rw(SDL_RWFromFile(path.c_str(), "rb"));
-  if (!rw) Fail(path, SDL_GetError());
-  CheckHeader(path, rw.get());
+  RwOwner file(SDL_RWFromFile(path.c_str(), "rb"));
+  if (!file) Fail(path, SDL_GetError());
+  const Layout layout = CheckHeader(path, file.get());
+  // The file is read in one go: SDL's reader asks for a few kilobytes at a time, and every
+  // one of those reads costs a system call.
+  const auto size = static_cast<std::size_t>(layout.End());
+  std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
+  if (SDL_RWread(file.get(), bytes.get(), 1, size) != size) Fail(path, "the file is cut off");
+  file.reset();
 
+  if (layout.PlainRgb) {
+    // The pictures the game ships: B, G, R bytes, read here rather than through SDL's
+    // general converter, which costs several times as much.
+    SetSize(layout.Width, layout.Height);
+    for (int y = 0; y < layout.Height; ++y) {
+      const int stored = layout.TopDown ? y : layout.Height - 1 - y;
+      const std::uint8_t* s = bytes.get() + layout.DataStart + stored * layout.Stride;
+      std::uint8_t* d = Row(y);
+      for (int x = 0; x < layout.Width; ++x, s += 3, d += 3) {
+        d[0] = s[2];
+        d[1] = s[1];
+        d[2] = s[0];
+      }
+    }
+    return;
+  }
+
+  RwOwner rw(SDL_RWFromConstMem(bytes.get(), static_cast<int>(size)));
+  if (!rw) Fail(path, SDL_GetError());
   SurfaceOwner loaded(SDL_LoadBMP_RW(rw.get(), 0));
   if (!loaded) Fail(path, SDL_GetError());
   SurfaceOwner rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
