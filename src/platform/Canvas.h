@@ -8,7 +8,6 @@
 namespace qb {
 
 class Bitmap;
-struct Glyph;
 
 enum class BrushStyle { Solid, Clear };
 
@@ -69,12 +68,10 @@ class Canvas {
  private:
   void FillRect(int x1, int y1, int x2, int y2, Colour c);
   void Dot(int cx, int cy, int width, Colour c);
-  static const std::u32string& CodePoints(std::string_view text);
 
   Bitmap* target_;
   int penX_ = 0;
   int penY_ = 0;
-  std::vector<const Glyph*> glyphs_;  // reused by TextOut
   struct DiscSpan {
     int Dy, Dx, Length;
   };

@@ -182,5 +182,52 @@ TEST(ReplayCommand, RunsOfFramesEndOnTheSamePicture) {
   EXPECT_EQ(FirstDifference(a, b), "");
 }
 
+// The driver leaves unseen pictures undrawn; a shot must still show exactly what it would if
+// every command drew, after a click (whose report redraws the answers and the log) as after a
+// frame. The whole clear is played with frames before every click; a shot after every line
+// draws everything, and its pictures are the ones to match.
+TEST(ReplayCommand, ShotsShowWhatEveryCommandDrawingWouldShow) {
+  std::ifstream draws(kScenarios / "clear.draws");
+  std::vector<std::int64_t> numbers = replay::ParseDraws(draws, "draws");
+  std::ifstream scriptFile(kScenarios / "clear.script");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(scriptFile, line);) {
+    if (line.rfind("click", 0) == 0) lines.push_back("frame 2");
+    lines.push_back(line);
+  }
+  TempDir shots;
+  auto shotPath = [&](const char* prefix, std::size_t i) {
+    return (shots.Path() / (prefix + std::to_string(i) + ".bmp")).string();
+  };
+  auto replayWith = [&](const char* prefix, std::size_t every) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      text += lines[i] + "\n";
+      if (i % every == 0) text += "shot " + shotPath(prefix, i) + "\n";
+    }
+    FormFixture dir;
+    std::istringstream script(text);
+    std::ostringstream out, err;
+    EXPECT_EQ(replay::Run(dir.Dir().string(), numbers, replay::ParseScript(script), out, err), 0)
+        << err.str();
+  };
+  replayWith("all", 1);
+  replayWith("some", 9);
+  int clicksThatDrew = 0;
+  for (std::size_t i = 0; i < lines.size(); i += 9) {
+    SCOPED_TRACE("after line " + std::to_string(i) + ": " + lines[i]);
+    Bitmap all, some;
+    all.LoadFromFile(shotPath("all", i));
+    some.LoadFromFile(shotPath("some", i));
+    EXPECT_EQ(FirstDifference(all, some), "");
+    if (lines[i].rfind("click", 0) == 0) {
+      Bitmap before;
+      before.LoadFromFile(shotPath("all", i - 1));
+      clicksThatDrew += !FirstDifference(before, all).empty();
+    }
+  }
+  EXPECT_GT(clicksThatDrew, 0) << "no shot follows a click that drew on the picture";
+}
+
 }  // namespace
 }  // namespace qb::test

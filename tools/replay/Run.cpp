@@ -134,10 +134,28 @@ struct Driver {
     dialogs.Errors.clear();
   }
 
+  // Which commands draw what a shot writes out. Every frame repaints the whole picture, so a
+  // shot shows the last frame before it and whatever the commands after that frame drew on
+  // top (a click's report redraws the answers and the log); nothing before that frame can be
+  // seen, and those commands can leave the pixels alone.
+  static std::vector<bool> SeenCommands(const std::vector<Command>& commands) {
+    std::vector<bool> seen(commands.size(), false);
+    bool shotAhead = false;
+    for (std::size_t i = commands.size(); i-- > 0;) {
+      if (commands[i].Kind == Command::Type::Shot) shotAhead = true;
+      seen[i] = shotAhead;
+      if (commands[i].Kind == Command::Type::Frame) shotAhead = false;
+    }
+    return seen;
+  }
+
   // Runs the commands; false when the script closed the window.
   void Execute(const std::vector<Command>& commands, std::ostream& out) {
     auto handle = [this](auto&& f) { RunHandler(form, f); };
-    for (const Command& c : commands) {
+    const std::vector<bool> seen = SeenCommands(commands);
+    for (std::size_t index = 0; index < commands.size(); ++index) {
+      const Command& c = commands[index];
+      form.cg.HoldDrawing(!seen[index]);
       switch (c.Kind) {
         case Command::Type::Click:
           handle([&] { form.cgMouseDown(MouseButton::Left, c.X, c.Y); });
@@ -162,15 +180,13 @@ struct Driver {
                                                      : DialogResult::Closed);
           break;
         case Command::Type::Frame:
-          // Every frame repaints the whole picture, so of a run of frames only the last one
-          // can be seen; the others still run in full (the reveal, the shimmer, the timer)
-          // but leave the picture's pixels alone.
+          // Held frames still run in full (the reveal, the shimmer, the timer) but leave the
+          // picture's pixels alone; of one command's frames only the last can be seen.
           for (int i = 0; i < c.Y; ++i) {
-            form.cg.HoldDrawing(i + 1 < c.Y);
+            form.cg.HoldDrawing(!(seen[index] && i + 1 == c.Y));
             clock.AddSeconds(form.Timer1.Interval / 1000.0);
             handle([&] { form.Timer1Timer(); });
           }
-          form.cg.HoldDrawing(false);
           break;
         case Command::Type::Dump:
           Dump(out);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "platform/Bitmap.h"
 #include "platform/Cp932.h"
 #include "platform/core/Fonts.h"
+#include "platform/core/TextLayout.h"
 
 namespace qb {
 
@@ -178,29 +178,9 @@ void Canvas::LineTo(int x, int y) {
   if (w > 1) endSpot_ = EndSpot{bm.Serial(), bm.Changes(), x, y, w, Pen.Color};
 }
 
-// Decoding a string costs more than drawing it; the same few texts are drawn frame after
-// frame, so their code points are kept.
-namespace {
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-}  // namespace
-
-const std::u32string& Canvas::CodePoints(std::string_view text) {
-  static std::unordered_map<std::string, std::u32string, TextHash, std::equal_to<>> cache;
-  auto it = cache.find(text);
-  if (it != cache.end()) return it->second;
-  if (cache.size() > 4096) cache.clear();
-  return cache.emplace(std::string(text), CodePointsFromSjis(text)).first->second;
-}
-
 int Canvas::TextWidth(std::string_view text) {
   FontEngine& fonts = FontEngine::Instance();
-  int face = fonts.FaceId(Font.Name);
-  int width = 0;
-  for (char32_t cp : CodePoints(text)) width += fonts.GetGlyph(face, Font.Size, Font.Bold, cp).Advance;
-  return width;
+  return LayoutText(fonts.FaceId(Font.Name), Font.Size, Font.Bold, text).Width;
 }
 
 int Canvas::TextHeight(std::string_view) {
@@ -214,38 +194,31 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
   FontEngine& fonts = FontEngine::Instance();
   const int face = fonts.FaceId(Font.Name);
   const FontMetrics m = fonts.Metrics(face, Font.Size);
-  const std::u32string& cps = CodePoints(text);
-  glyphs_.clear();
-  int width = 0;
-  for (char32_t cp : cps) {
-    glyphs_.push_back(&fonts.GetGlyph(face, Font.Size, Font.Bold, cp));
-    width += glyphs_.back()->Advance;
-  }
+  const TextLayout& layout = LayoutText(face, Font.Size, Font.Bold, text);
   if (Brush.Style() == BrushStyle::Solid) {
-    FillRect(x, y, x + width, y + m.Ascent + m.Descent, Brush.Color());
+    FillRect(x, y, x + layout.Width, y + m.Ascent + m.Descent, Brush.Color());
   }
   Bitmap& bm = *target_;
-  const int fr = RedOf(Font.Color), fg = GreenOf(Font.Color), fb = BlueOf(Font.Color);
-  int penX = x;
-  const int baseline = y + m.Ascent;
-  for (const Glyph* glyph : glyphs_) {
-    const Glyph& g = *glyph;
-    int gx = penX + g.Left;
-    int gy = baseline - g.Top;
-    // Glyphs are stored as runs of fully covered pixels, so a glyph row is a few short fills.
-    for (const GlyphRun& run : g.Runs) {
-      int py = gy + run.Row;
-      if (py < 0 || py >= bm.Height()) continue;
-      int x0 = std::max(gx + run.X, 0), x1 = std::min(gx + run.X + run.Length, bm.Width());
-      std::uint8_t* p = bm.Row(py) + 3 * x0;
-      for (int px = x0; px < x1; ++px, p += 3) {
-        p[0] = static_cast<std::uint8_t>(fr);
-        p[1] = static_cast<std::uint8_t>(fg);
-        p[2] = static_cast<std::uint8_t>(fb);
-      }
+  const int top = std::max(y + layout.FirstRow, 0);
+  const int bottom = std::min(y + layout.LastRow + 1, bm.Height());
+  if (top >= bottom) return;
+  std::uint8_t* const rows = bm.Rows(top, bottom - top);
+  const std::size_t stride = bm.Stride();
+  const std::uint8_t r = RedOf(Font.Color), g = GreenOf(Font.Color), b = BlueOf(Font.Color);
+  const int width = bm.Width();
+  for (const TextLayout::Run& run : layout.Runs) {
+    // Characters are drawn until the pen has passed the picture's right edge, as a text cut
+    // off there always was: the first always, the others while the pen is inside.
+    if (run.Glyph > 0 && x + run.PenX >= width) break;
+    const int py = y + run.Row;
+    if (py < top || py >= bottom) continue;
+    const int x0 = std::max(x + run.X, 0), x1 = std::min(x + run.X + run.Length, width);
+    std::uint8_t* p = rows + static_cast<std::size_t>(py - top) * stride + 3 * x0;
+    for (int px = x0; px < x1; ++px, p += 3) {
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
     }
-    penX += g.Advance;
-    if (penX >= bm.Width()) break;
   }
 }
 

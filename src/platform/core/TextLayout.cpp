@@ -1,0 +1,91 @@
+#include "platform/core/TextLayout.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Cp932.h"
+#include "platform/core/Fonts.h"
+
+namespace qb {
+namespace {
+
+struct Key {
+  int Face;
+  int Points;
+  bool Bold;
+  std::string Text;
+};
+
+// Lookups go by a view of the string, so that finding a layout allocates nothing.
+struct KeyView {
+  int Face;
+  int Points;
+  bool Bold;
+  std::string_view Text;
+};
+
+KeyView View(const Key& k) { return {k.Face, k.Points, k.Bold, k.Text}; }
+KeyView View(const KeyView& k) { return k; }
+
+struct KeyHash {
+  using is_transparent = void;
+  template <class K>
+  std::size_t operator()(const K& key) const {
+    const KeyView k = View(key);
+    return std::hash<std::string_view>{}(k.Text) ^
+           (static_cast<std::size_t>(k.Face) * 0x9E3779B97F4A7C15ULL) ^
+           (static_cast<std::size_t>(k.Points) << 8) ^ static_cast<std::size_t>(k.Bold);
+  }
+};
+
+struct KeyEqual {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    const KeyView x = View(a), y = View(b);
+    return x.Face == y.Face && x.Points == y.Points && x.Bold == y.Bold && x.Text == y.Text;
+  }
+};
+
+// Enough for every string of several screens; the figures of the status panel make new ones
+// all the time, so the cache starts again when it is full rather than growing for hours.
+constexpr std::size_t kMaxLayouts = 1024;
+
+TextLayout Make(int faceId, int points, bool bold, std::string_view text) {
+  FontEngine& fonts = FontEngine::Instance();
+  const FontMetrics m = fonts.Metrics(faceId, points);
+  TextLayout layout;
+  layout.FirstRow = 0;
+  layout.LastRow = -1;
+  bool anyRun = false;
+  int glyphIndex = 0;
+  for (char32_t cp : CodePointsFromSjis(text)) {
+    const Glyph& g = fonts.GetGlyph(faceId, points, bold, cp);
+    const int left = layout.Width + g.Left, top = m.Ascent - g.Top;
+    for (const GlyphRun& run : g.Runs) {
+      const int row = top + run.Row;
+      layout.Runs.push_back({row, left + run.X, run.Length, glyphIndex, layout.Width});
+      layout.FirstRow = anyRun ? std::min(layout.FirstRow, row) : row;
+      layout.LastRow = anyRun ? std::max(layout.LastRow, row) : row;
+      anyRun = true;
+    }
+    layout.Width += g.Advance;
+    ++glyphIndex;
+  }
+  return layout;
+}
+
+}  // namespace
+
+const TextLayout& LayoutText(int faceId, int points, bool bold, std::string_view text) {
+  static std::unordered_map<Key, TextLayout, KeyHash, KeyEqual> cache;
+  auto it = cache.find(KeyView{faceId, points, bold, text});
+  if (it != cache.end()) return it->second;
+  if (cache.size() >= kMaxLayouts) cache.clear();
+  TextLayout layout = Make(faceId, points, bold, text);
+  return cache.emplace(Key{faceId, points, bold, std::string(text)}, std::move(layout))
+      .first->second;
+}
+
+}  // namespace qb
