@@ -68,6 +68,8 @@ class Canvas {
  private:
   void FillRect(int x1, int y1, int x2, int y2, Colour c);
   void Dot(int cx, int cy, int width, Colour c);
+  void MakeDisc(int width);
+  bool WideLineBySpans(int x0, int y0, int x1, int y1, int w, bool withStart);
 
   Bitmap* target_;
   int penX_ = 0;
@@ -77,6 +79,11 @@ class Canvas {
   };
   std::vector<DiscSpan> disc_;  // the rows of the wide pen's spot
   int discWidth_ = 0;
+  struct RowSpan {
+    int Left = 1;  // empty while Left > Right
+    int Right = 0;
+  };
+  std::vector<RowSpan> rowSpans_;  // reused by each wide line, one per row it covers
   // The spot that ends the last wide line, and the target's change count after that line.
   // While nothing has been written since, a line going on from there finds its first spot
   // already drawn.

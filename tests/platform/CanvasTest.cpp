@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <random>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -483,6 +485,69 @@ TEST(CanvasCp932, WhatCannotBeConverted) {
   EXPECT_THROW(Sjis("😀"), EncodingError);
   // A lead byte cut off at the end of the string.
   EXPECT_EQ(Utf8FromSjis("A\x82"), "A\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace qb
+
+namespace qb {
+namespace {
+
+// Wide lines of every direction, width and length, cut by the picture's edges or not, cover
+// exactly a round spot at each end and the pen's cross-section at every step of the line.
+// The expected pixels are worked out here the plain way, spot by spot and step by step.
+TEST(CanvasShapes, WideLinesCoverTheirEndsAndEveryCrossSection) {
+  constexpr int kW = 30, kH = 24;
+  auto disc = [](int width) {
+    std::vector<std::pair<int, int>> offsets;
+    const int lo = -(width / 2);
+    const double r2 = (width / 2.0) * (width / 2.0);
+    for (int oy = lo; oy < lo + width; ++oy)
+      for (int ox = lo; ox < lo + width; ++ox) {
+        const double fx = width % 2 ? ox : ox + 0.5, fy = width % 2 ? oy : oy + 0.5;
+        if (fx * fx + fy * fy <= r2 + 0.01) offsets.push_back({ox, oy});
+      }
+    return offsets;
+  };
+  std::mt19937 random(7);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int n = 0; n < 400; ++n) {
+    const int w = pick(2, 7);
+    const int x0 = pick(-4, kW + 3), y0 = pick(-4, kH + 3);
+    const int x1 = pick(-4, kW + 3), y1 = pick(-4, kH + 3);
+    SCOPED_TRACE("width " + std::to_string(w) + " from " + std::to_string(x0) + "," +
+                 std::to_string(y0) + " to " + std::to_string(x1) + "," + std::to_string(y1));
+    std::vector<bool> expected(kW * kH, false);
+    auto cover = [&](int x, int y) {
+      if (x >= 0 && y >= 0 && x < kW && y < kH) expected[y * kW + x] = true;
+    };
+    for (auto [ox, oy] : disc(w)) {
+      cover(x0 + ox, y0 + oy);
+      cover(x1 + ox, y1 + oy);
+    }
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const bool alongX = dx >= -dy;
+    const int lo = -(w / 2);
+    int x = x0, y = y0, err = dx + dy;
+    for (;;) {
+      for (int k = lo; k < lo + w; ++k) alongX ? cover(x, y + k) : cover(x + k, y);
+      if (x == x1 && y == y1) break;
+      const int e2 = 2 * err;
+      if (e2 >= dy) err += dy, x += x0 < x1 ? 1 : -1;
+      if (e2 <= dx) err += dx, y += y0 < y1 ? 1 : -1;
+    }
+
+    Bitmap b(kW, kH);
+    Fill(b, kBackground);
+    b.Canvas().Pen.Color = clWhite;
+    b.Canvas().Pen.Width = w;
+    b.Canvas().MoveTo(x0, y0);
+    b.Canvas().LineTo(x1, y1);
+    for (int py = 0; py < kH; ++py)
+      for (int px = 0; px < kW; ++px)
+        ASSERT_EQ(b.Pixel(px, py), expected[py * kW + px] ? clWhite : kBackground)
+            << "at " << px << ", " << py;
+  }
 }
 
 }  // namespace

@@ -59,31 +59,34 @@ void Canvas::MoveTo(int x, int y) {
   penY_ = y;
 }
 
-// One spot of a wide pen: a disc of the pen's width, which gives round ends and joins. The
+// The spot of a wide pen: a disc of the pen's width, which gives round ends and joins. The
 // disc's rows are worked out once per width, as a list of spans.
+void Canvas::MakeDisc(int width) {
+  if (discWidth_ == width) return;
+  discWidth_ = width;
+  disc_.clear();
+  const int lo = -(width / 2);
+  const double r2 = (width / 2.0) * (width / 2.0);
+  for (int oy = lo; oy < lo + width; ++oy) {
+    int first = 0, count = 0;
+    for (int ox = lo; ox < lo + width; ++ox) {
+      double fx = ox + 0.5, fy = oy + 0.5;
+      if (width % 2 == 1) fx = ox, fy = oy;
+      if (fx * fx + fy * fy <= r2 + 0.01) {
+        if (count == 0) first = ox;
+        ++count;
+      }
+    }
+    if (count > 0) disc_.push_back({oy, first, count});
+  }
+}
+
 void Canvas::Dot(int cx, int cy, int width, Colour c) {
   if (width <= 1) {
     target_->SetPixel(cx, cy, c);
     return;
   }
-  if (discWidth_ != width) {
-    discWidth_ = width;
-    disc_.clear();
-    const int lo = -(width / 2);
-    const double r2 = (width / 2.0) * (width / 2.0);
-    for (int oy = lo; oy < lo + width; ++oy) {
-      int first = 0, count = 0;
-      for (int ox = lo; ox < lo + width; ++ox) {
-        double fx = ox + 0.5, fy = oy + 0.5;
-        if (width % 2 == 1) fx = ox, fy = oy;
-        if (fx * fx + fy * fy <= r2 + 0.01) {
-          if (count == 0) first = ox;
-          ++count;
-        }
-      }
-      if (count > 0) disc_.push_back({oy, first, count});
-    }
-  }
+  MakeDisc(width);
   Bitmap& bm = *target_;
   const std::uint8_t r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
   for (const DiscSpan& span : disc_) {
@@ -97,6 +100,91 @@ void Canvas::Dot(int cx, int cy, int width, Colour c) {
       p[2] = b;
     }
   }
+}
+
+// The pixels of a wide line are its round ends and the pen's cross-section at every step of
+// the line. Row by row their union is one unbroken span for the lines the game draws, and
+// then each row is filled once; the union is checked as it is built, and a line whose union
+// breaks on some row is drawn piece by piece instead.
+bool Canvas::WideLineBySpans(int x0, int y0, int x1, int y1, int w, bool withStart) {
+  MakeDisc(w);
+  const int lo = -(w / 2);
+  const int first = std::min(y0, y1) + lo, last = std::max(y0, y1) + lo + w - 1;
+  if (last - first > 4096) return false;  // far taller than any picture: not worth the rows
+  rowSpans_.assign(static_cast<std::size_t>(last - first + 1), RowSpan{});
+  bool broken = false;
+  // Each piece must touch what its row holds already; then the row's union stays one span.
+  auto add = [&](int row, int left, int right) {
+    RowSpan& s = rowSpans_[static_cast<std::size_t>(row - first)];
+    if (s.Left > s.Right) {
+      s = RowSpan{left, right};
+      return;
+    }
+    if (left > s.Right + 1 || right < s.Left - 1) broken = true;
+    s.Left = std::min(s.Left, left);
+    s.Right = std::max(s.Right, right);
+  };
+  auto spot = [&](int cx, int cy) {
+    for (const DiscSpan& d : disc_) add(cy + d.Dy, cx + d.Dx, cx + d.Dx + d.Length - 1);
+  };
+  if (withStart) spot(x0, y0);
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  const bool alongX = dx >= -dy;
+  int px = x0, py = y0, err = dx + dy;
+  // Along x the steps come in runs on one row; each run's cross-sections make one piece on
+  // each of the pen's rows.
+  int runStart = px;
+  auto endRun = [&]() {
+    const int left = std::min(runStart, px), right = std::max(runStart, px);
+    for (int row = py + lo; row < py + lo + w; ++row) add(row, left, right);
+  };
+  while (true) {
+    if (!alongX) add(py, px + lo, px + lo + w - 1);
+    if (px == x1 && py == y1) break;
+    const int e2 = 2 * err;
+    if (e2 <= dx && alongX) {
+      // The next step leaves this row (its x step, if any, comes first in the same move).
+      if (e2 >= dy) {
+        endRun();
+        err += dy;
+        px += sx;
+        runStart = px;
+      } else {
+        endRun();
+        runStart = px;
+      }
+      err += dx;
+      py += sy;
+      continue;
+    }
+    if (e2 >= dy) {
+      err += dy;
+      px += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      py += sy;
+    }
+  }
+  if (alongX) endRun();
+  spot(x1, y1);
+  if (broken) return false;
+
+  Bitmap& bm = *target_;
+  const std::uint8_t r = RedOf(Pen.Color), g = GreenOf(Pen.Color), b = BlueOf(Pen.Color);
+  for (int row = std::max(first, 0); row <= std::min(last, bm.Height() - 1); ++row) {
+    const RowSpan& s = rowSpans_[static_cast<std::size_t>(row - first)];
+    const int left = std::max(s.Left, 0), right = std::min(s.Right, bm.Width() - 1);
+    if (left > right) continue;
+    std::uint8_t* p = bm.Row(row) + 3 * left;
+    for (int x = left; x <= right; ++x, p += 3) {
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
+    }
+  }
+  return true;
 }
 
 void Canvas::LineTo(int x, int y) {
@@ -115,8 +203,17 @@ void Canvas::LineTo(int x, int y) {
     const EndSpot& e = endSpot_;
     const bool drawn = e.Serial == target_->Serial() && e.Changes == target_->Changes() &&
                        e.X == x0 && e.Y == y0 && e.Width == w && e.Color == Pen.Color;
-    if (!drawn) Dot(x0, y0, w, Pen.Color);
-    Dot(x, y, w, Pen.Color);
+    const bool done = WideLineBySpans(x0, y0, x, y, w, !drawn);
+    if (!done) {
+      if (!drawn) Dot(x0, y0, w, Pen.Color);
+      Dot(x, y, w, Pen.Color);
+    }
+    if (done) {
+      penX_ = x;
+      penY_ = y;
+      endSpot_ = EndSpot{target_->Serial(), target_->Changes(), x, y, w, Pen.Color};
+      return;
+    }
   }
   const bool alongX = dx >= -dy;
   const int lo = -(w / 2);

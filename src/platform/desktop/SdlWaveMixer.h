@@ -26,8 +26,11 @@ class SdlWaveMixer : public WaveMixer {
   void ReleaseWave(WaveHandle& wave) override;
 
   int Frequency() const { return frequency_; }
-  // Stops the device while nothing is queued, so that an idle game does not wake forty times
-  // a second to mix silence; the next PlayOnChannel starts it again. Called once a frame.
+  // Pauses the device while nothing is queued, so that the game's mixer is not run to add up
+  // silence; the next PlayOnChannel starts it again. (SDL's audio thread still wakes once a
+  // buffer, about forty times a second, to hand the device silence. Closing the device would
+  // stop that too, but opening it again on a sound server takes long enough to be heard late
+  // on the next click.) Called once a frame.
   void PauseWhenSilent();
 
  private:
