@@ -83,7 +83,18 @@ class Canvas {
     int Left = 1;  // empty while Left > Right
     int Right = 0;
   };
-  std::vector<RowSpan> rowSpans_;  // reused by each wide line, one per row it covers
+  // The spans of a wide line drawn from the origin, one per row from First down.
+  struct LineShape {
+    int Dx = 0, Dy = 0, Width = 0;
+    bool WithStart = false;
+    int First = 0;
+    bool Broken = false;  // some row's union is not one span
+    std::vector<RowSpan> Rows;
+  };
+  const LineShape& ShapeOf(int dx, int dy, int w, bool withStart);
+  std::vector<LineShape> shapes_;  // the short lines drawn lately
+  std::size_t nextShape_ = 0;
+  LineShape scratchShape_;         // a long line's, not kept
   // The spot that ends the last wide line, and the target's change count after that line.
   // While nothing has been written since, a line going on from there finds its first spot
   // already drawn.

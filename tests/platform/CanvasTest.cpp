@@ -513,7 +513,9 @@ TEST(CanvasShapes, WideLinesCoverTheirEndsAndEveryCrossSection) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   for (int n = 0; n < 400; ++n) {
     const int w = pick(2, 7);
-    const int x0 = pick(-4, kW + 3), y0 = pick(-4, kH + 3);
+    // Now and then a line reaching far beyond the picture, longer than any divider piece.
+    const int reach = n % 4 == 0 ? 90 : 4;
+    const int x0 = pick(-reach, kW + reach), y0 = pick(-reach, kH + reach);
     const int x1 = pick(-4, kW + 3), y1 = pick(-4, kH + 3);
     SCOPED_TRACE("width " + std::to_string(w) + " from " + std::to_string(x0) + "," +
                  std::to_string(y0) + " to " + std::to_string(x1) + "," + std::to_string(y1));

@@ -105,33 +105,44 @@ void Canvas::Dot(int cx, int cy, int width, Colour c) {
 // The pixels of a wide line are its round ends and the pen's cross-section at every step of
 // the line. Row by row their union is one unbroken span for the lines the game draws, and
 // then each row is filled once; the union is checked as it is built, and a line whose union
-// breaks on some row is drawn piece by piece instead.
-bool Canvas::WideLineBySpans(int x0, int y0, int x1, int y1, int w, bool withStart) {
+// breaks on some row is drawn piece by piece instead. The spans depend only on the line's
+// extent, the pen's width and whether the first spot is drawn, so they are worked out from
+// the origin and kept for the short lines the dividers are made of.
+const Canvas::LineShape& Canvas::ShapeOf(int dx, int dy, int w, bool withStart) {
+  const bool keep = std::abs(dx) <= 64 && std::abs(dy) <= 64;
+  if (keep) {
+    for (const LineShape& shape : shapes_) {
+      if (shape.Dx == dx && shape.Dy == dy && shape.Width == w && shape.WithStart == withStart) {
+        return shape;
+      }
+    }
+  }
+  LineShape shape{dx, dy, w, withStart};
   MakeDisc(w);
   const int lo = -(w / 2);
-  const int first = std::min(y0, y1) + lo, last = std::max(y0, y1) + lo + w - 1;
-  if (last - first > 4096) return false;  // far taller than any picture: not worth the rows
-  rowSpans_.assign(static_cast<std::size_t>(last - first + 1), RowSpan{});
-  bool broken = false;
+  const int x1 = dx, y1 = dy;
+  shape.First = std::min(0, y1) + lo;
+  const int last = std::max(0, y1) + lo + w - 1;
+  shape.Rows.assign(static_cast<std::size_t>(last - shape.First + 1), RowSpan{});
   // Each piece must touch what its row holds already; then the row's union stays one span.
   auto add = [&](int row, int left, int right) {
-    RowSpan& s = rowSpans_[static_cast<std::size_t>(row - first)];
+    RowSpan& s = shape.Rows[static_cast<std::size_t>(row - shape.First)];
     if (s.Left > s.Right) {
       s = RowSpan{left, right};
       return;
     }
-    if (left > s.Right + 1 || right < s.Left - 1) broken = true;
+    if (left > s.Right + 1 || right < s.Left - 1) shape.Broken = true;
     s.Left = std::min(s.Left, left);
     s.Right = std::max(s.Right, right);
   };
   auto spot = [&](int cx, int cy) {
     for (const DiscSpan& d : disc_) add(cy + d.Dy, cx + d.Dx, cx + d.Dx + d.Length - 1);
   };
-  if (withStart) spot(x0, y0);
-  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  const bool alongX = dx >= -dy;
-  int px = x0, py = y0, err = dx + dy;
+  if (withStart) spot(0, 0);
+  const int adx = std::abs(x1), ady = -std::abs(y1);
+  const int sx = 0 < x1 ? 1 : -1, sy = 0 < y1 ? 1 : -1;
+  const bool alongX = adx >= -ady;
+  int px = 0, py = 0, err = adx + ady;
   // Along x the steps come in runs on one row; each run's cross-sections make one piece on
   // each of the pen's rows.
   int runStart = px;
@@ -143,39 +154,55 @@ bool Canvas::WideLineBySpans(int x0, int y0, int x1, int y1, int w, bool withSta
     if (!alongX) add(py, px + lo, px + lo + w - 1);
     if (px == x1 && py == y1) break;
     const int e2 = 2 * err;
-    if (e2 <= dx && alongX) {
+    if (e2 <= adx && alongX) {
       // The next step leaves this row (its x step, if any, comes first in the same move).
-      if (e2 >= dy) {
-        endRun();
-        err += dy;
+      endRun();
+      if (e2 >= ady) {
+        err += ady;
         px += sx;
-        runStart = px;
-      } else {
-        endRun();
-        runStart = px;
       }
-      err += dx;
+      runStart = px;
+      err += adx;
       py += sy;
       continue;
     }
-    if (e2 >= dy) {
-      err += dy;
+    if (e2 >= ady) {
+      err += ady;
       px += sx;
     }
-    if (e2 <= dx) {
-      err += dx;
+    if (e2 <= adx) {
+      err += adx;
       py += sy;
     }
   }
   if (alongX) endRun();
   spot(x1, y1);
-  if (broken) return false;
+  if (!keep) {
+    scratchShape_ = std::move(shape);
+    return scratchShape_;
+  }
+  // A handful of shapes is all the game ever draws; the oldest makes way for a new one.
+  constexpr std::size_t kShapes = 16;
+  if (shapes_.size() < kShapes) {
+    shapes_.push_back(std::move(shape));
+    return shapes_.back();
+  }
+  LineShape& slot = shapes_[nextShape_];
+  nextShape_ = (nextShape_ + 1) % kShapes;
+  slot = std::move(shape);
+  return slot;
+}
 
+bool Canvas::WideLineBySpans(int x0, int y0, int x1, int y1, int w, bool withStart) {
+  if (std::abs(static_cast<long long>(y1) - y0) > 4096) return false;  // far taller than any picture
+  const LineShape& shape = ShapeOf(x1 - x0, y1 - y0, w, withStart);
+  if (shape.Broken) return false;
   Bitmap& bm = *target_;
   const std::uint8_t r = RedOf(Pen.Color), g = GreenOf(Pen.Color), b = BlueOf(Pen.Color);
+  const int first = y0 + shape.First, last = first + static_cast<int>(shape.Rows.size()) - 1;
   for (int row = std::max(first, 0); row <= std::min(last, bm.Height() - 1); ++row) {
-    const RowSpan& s = rowSpans_[static_cast<std::size_t>(row - first)];
-    const int left = std::max(s.Left, 0), right = std::min(s.Right, bm.Width() - 1);
+    const RowSpan& s = shape.Rows[static_cast<std::size_t>(row - first)];
+    const int left = std::max(x0 + s.Left, 0), right = std::min(x0 + s.Right, bm.Width() - 1);
     if (left > right) continue;
     std::uint8_t* p = bm.Row(row) + 3 * left;
     for (int x = left; x <= right; ++x, p += 3) {
@@ -303,19 +330,39 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
   const std::size_t stride = bm.Stride();
   const std::uint8_t r = RedOf(Font.Color), g = GreenOf(Font.Color), b = BlueOf(Font.Color);
   const int width = bm.Width();
-  for (const TextLayout::Run& run : layout.Runs) {
-    // Characters are drawn until the pen has passed the picture's right edge, as a text cut
-    // off there always was: the first always, the others while the pen is inside.
-    if (run.Glyph > 0 && x + run.PenX >= width) break;
-    const int py = y + run.Row;
-    if (py < top || py >= bottom) continue;
-    const int x0 = std::max(x + run.X, 0), x1 = std::min(x + run.X + run.Length, width);
-    std::uint8_t* p = rows + static_cast<std::size_t>(py - top) * stride + 3 * x0;
-    for (int px = x0; px < x1; ++px, p += 3) {
+  // Characters are drawn until the pen has passed the picture's right edge, as a text cut off
+  // there always was: the first always, the others while the pen is inside.
+  std::size_t end = layout.Runs.size();
+  for (std::size_t k = 1; k < layout.Characters.size(); ++k) {
+    if (x + layout.Characters[k].PenX >= width) {
+      end = static_cast<std::size_t>(layout.Characters[k].FirstRun);
+      break;
+    }
+  }
+  auto fill = [&](std::uint8_t* p, int count) {
+    for (; count > 0; --count, p += 3) {
       p[0] = r;
       p[1] = g;
       p[2] = b;
     }
+  };
+  const bool inside = y + layout.FirstRow >= top && y + layout.LastRow < bottom &&
+                      x + layout.Left >= 0 && x + layout.Right <= width;
+  if (inside) {
+    // The usual case, nothing cut off: every run is drawn as it is.
+    const std::ptrdiff_t rowShift = y - top, pitch = static_cast<std::ptrdiff_t>(stride);
+    for (std::size_t i = 0; i < end; ++i) {
+      const TextLayout::Run& run = layout.Runs[i];
+      fill(rows + (rowShift + run.Row) * pitch + 3 * (x + run.X), run.Length);
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < end; ++i) {
+    const TextLayout::Run& run = layout.Runs[i];
+    const int py = y + run.Row;
+    if (py < top || py >= bottom) continue;
+    const int x0 = std::max(x + run.X, 0), x1 = std::min(x + run.X + run.Length, width);
+    if (x0 < x1) fill(rows + static_cast<std::size_t>(py - top) * stride + 3 * x0, x1 - x0);
   }
 }
 

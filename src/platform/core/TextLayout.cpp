@@ -63,11 +63,14 @@ TextLayout Make(int faceId, int points, bool bold, std::string_view text) {
   for (char32_t cp : CodePointsFromSjis(text)) {
     const Glyph& g = fonts.GetGlyph(faceId, points, bold, cp);
     const int left = layout.Width + g.Left, top = m.Ascent - g.Top;
+    layout.Characters.push_back({static_cast<int>(layout.Runs.size()), layout.Width});
     for (const GlyphRun& run : g.Runs) {
-      const int row = top + run.Row;
-      layout.Runs.push_back({row, left + run.X, run.Length, glyphIndex, layout.Width});
+      const int row = top + run.Row, x = left + run.X;
+      layout.Runs.push_back({row, x, run.Length, glyphIndex, layout.Width});
       layout.FirstRow = anyRun ? std::min(layout.FirstRow, row) : row;
       layout.LastRow = anyRun ? std::max(layout.LastRow, row) : row;
+      layout.Left = anyRun ? std::min(layout.Left, x) : x;
+      layout.Right = anyRun ? std::max(layout.Right, x + run.Length) : x + run.Length;
       anyRun = true;
     }
     layout.Width += g.Advance;

@@ -16,10 +16,17 @@ struct TextLayout {
     int Glyph;  // which character of the string the run belongs to
     int PenX;   // where the pen stood when that character was drawn, from the cell's left
   };
+  struct Character {
+    int FirstRun;  // its runs start here in Runs
+    int PenX;      // where the pen stands when it is drawn, from the cell's left
+  };
   int Width = 0;           // the advances of all characters
-  int FirstRow = 0;        // the rows the runs cover, from the cell's top
+  int FirstRow = 0;        // the rows and columns the runs cover, from the cell's top left
   int LastRow = -1;
+  int Left = 0;
+  int Right = 0;           // one past the last column
   std::vector<Run> Runs;   // in the order of the characters
+  std::vector<Character> Characters;
 };
 
 // The layout of a code page 932 string in a face, size and weight, made on first use.
