@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/core/PixelFill.h"
 
 namespace qb {
 
@@ -73,12 +74,22 @@ void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, 
   const int x0 = std::max(dx, 0), x1 = std::min(dx + dw, dst.Width());
   const int y0 = std::max(dy, 0), y1 = std::min(dy + dh, dst.Height());
   if (x0 >= x1 || y0 >= y1) return;
-  // The source column of every destination column, worked out once; -1 where it falls
-  // outside the source picture.
-  std::vector<int> column(static_cast<std::size_t>(x1 - x0));
+  // The destination columns in runs that take the same source column, worked out once; an
+  // enlargement makes each run as wide as its factor. A run outside the source is skipped.
+  struct ColumnRun {
+    int SrcX;  // -1: outside the source picture
+    int X;
+    int Count;
+  };
+  std::vector<ColumnRun> runs;
   for (int x = x0; x < x1; ++x) {
     int srcX = sx + static_cast<int>(static_cast<long long>(x - dx) * sw / dw);
-    column[static_cast<std::size_t>(x - x0)] = srcX >= 0 && srcX < src.Width() ? srcX : -1;
+    if (srcX < 0 || srcX >= src.Width()) srcX = -1;
+    if (!runs.empty() && runs.back().SrcX == srcX) {
+      ++runs.back().Count;
+    } else {
+      runs.push_back({srcX, x, 1});
+    }
   }
   int previousSrcY = -1;
   for (int y = y0; y < y1; ++y) {
@@ -94,9 +105,10 @@ void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, 
       continue;
     }
     const std::uint8_t* s = src.Row(srcY);
-    for (int x = x0; x < x1; ++x) {
-      int srcX = column[static_cast<std::size_t>(x - x0)];
-      if (srcX >= 0) std::memcpy(d + 3 * x, s + 3 * srcX, 3);
+    for (const ColumnRun& run : runs) {
+      if (run.SrcX < 0) continue;
+      const std::uint8_t* p = s + 3 * run.SrcX;
+      FillPixels(d + 3 * run.X, run.Count, p[0], p[1], p[2]);
     }
     previousSrcY = srcY;
   }

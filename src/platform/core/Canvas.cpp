@@ -6,6 +6,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Cp932.h"
 #include "platform/core/Fonts.h"
+#include "platform/core/PixelFill.h"
 #include "platform/core/TextLayout.h"
 
 namespace qb {
@@ -29,11 +30,7 @@ void Canvas::FillRect(int x1, int y1, int x2, int y2, Colour c) {
     if (rgb[0] == rgb[1] && rgb[1] == rgb[2]) {
       std::fill(p, p + 3 * (x2 - x1), rgb[0]);
     } else {
-      for (int x = x1; x < x2; ++x, p += 3) {
-        p[0] = rgb[0];
-        p[1] = rgb[1];
-        p[2] = rgb[2];
-      }
+      FillPixels(p, x2 - x1, rgb[0], rgb[1], rgb[2]);
     }
   }
 }
@@ -204,12 +201,7 @@ bool Canvas::WideLineBySpans(int x0, int y0, int x1, int y1, int w, bool withSta
     const RowSpan& s = shape.Rows[static_cast<std::size_t>(row - first)];
     const int left = std::max(x0 + s.Left, 0), right = std::min(x0 + s.Right, bm.Width() - 1);
     if (left > right) continue;
-    std::uint8_t* p = bm.Row(row) + 3 * left;
-    for (int x = left; x <= right; ++x, p += 3) {
-      p[0] = r;
-      p[1] = g;
-      p[2] = b;
-    }
+    FillPixels(bm.Row(row) + 3 * left, right - left + 1, r, g, b);
   }
   return true;
 }
@@ -339,13 +331,7 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
       break;
     }
   }
-  auto fill = [&](std::uint8_t* p, int count) {
-    for (; count > 0; --count, p += 3) {
-      p[0] = r;
-      p[1] = g;
-      p[2] = b;
-    }
-  };
+  auto fill = [&](std::uint8_t* p, int count) { FillPixels(p, count, r, g, b); };
   const bool inside = y + layout.FirstRow >= top && y + layout.LastRow < bottom &&
                       x + layout.Left >= 0 && x + layout.Right <= width;
   if (inside) {
