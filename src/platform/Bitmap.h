@@ -12,7 +12,8 @@ namespace qb {
 
 // Where the pixels of one row last came from, when a block copy wrote them: the source
 // picture, row and column, the columns written, and the change counts of the source row and
-// of this row at that moment. While both counts still stand, the row holds those pixels.
+// of this row at that moment. While both counts still stand, the row holds those pixels, or
+// after an OR copy those pixels ORed into what it held.
 struct CopiedRow {
   std::uint64_t Source = 0;  // the source's Serial(); 0 for none
   int SourceRow = 0;
@@ -21,6 +22,7 @@ struct CopiedRow {
   int Width = 0;
   std::uint64_t SourceChange = 0;
   std::uint64_t Change = 0;
+  bool Combined = false;  // ORed in rather than copied
 };
 
 // A 24-bit picture in memory with a canvas of its own. Pixels are stored as R, G, B bytes,

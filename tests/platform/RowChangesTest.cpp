@@ -88,19 +88,24 @@ TEST(RowChanges, CopiesAndTheShownPictureStayExactUnderRandomWork) {
       switch (op) {
         case 0:
         case 1:
-        case 2: {  // whole copies from the same place, again and again, as the frames do
-          const bool whole = pick(0, 2) != 0;
-          const int x = whole ? 0 : pick(-3, 10), y = whole ? 0 : pick(-3, 8);
-          const int sx = whole ? 0 : pick(-3, 10), sy = whole ? 0 : pick(-3, 8);
-          const int w = whole ? 12 : pick(0, 14), h = whole ? 9 : pick(0, 11);
+        case 2: {  // whole copies from the same place, again and again, as the frames do;
+                   // now and then one where the wipe below ORs
+          const int kind = pick(0, 3);
+          const bool whole = kind >= 2, wipe = kind == 1;
+          const int x = whole ? 0 : wipe ? 1 : pick(-3, 10), y = whole ? 0 : wipe ? 2 : pick(-3, 8);
+          const int sx = whole || wipe ? 0 : pick(-3, 10), sy = whole ? 0 : wipe ? 1 : pick(-3, 8);
+          const int w = whole ? 12 : pick(0, 14), h = whole ? 9 : wipe ? 5 : pick(0, 11);
           BitBlt(bm, x, y, w, h, bitmaps[static_cast<std::size_t>(b)], sx, sy, RasterOp::Copy);
           ModelBlt(m, x, y, w, h, models[static_cast<std::size_t>(b)], sx, sy, false);
           break;
         }
-        case 3: {
-          const int x = pick(-2, 10), y = pick(-2, 8), w = pick(0, 12), h = pick(0, 9);
-          BitBlt(bm, x, y, w, h, bitmaps[static_cast<std::size_t>(b)], 0, 0, RasterOp::Paint);
-          ModelBlt(m, x, y, w, h, models[static_cast<std::size_t>(b)], 0, 0, true);
+        case 3: {  // OR copies: a wipe growing and shrinking in one place, or anywhere
+          const bool wipe = pick(0, 1) == 0;
+          const int x = wipe ? 1 : pick(-2, 10), y = wipe ? 2 : pick(-2, 8);
+          const int sx = wipe ? 0 : pick(-2, 10), sy = wipe ? 1 : pick(-2, 8);
+          const int w = pick(0, 12), h = wipe ? 5 : pick(0, 9);
+          BitBlt(bm, x, y, w, h, bitmaps[static_cast<std::size_t>(b)], sx, sy, RasterOp::Paint);
+          ModelBlt(m, x, y, w, h, models[static_cast<std::size_t>(b)], sx, sy, true);
           break;
         }
         case 4: {

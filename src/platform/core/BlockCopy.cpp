@@ -9,6 +9,15 @@
 
 namespace qb {
 
+namespace {
+
+// Two different pictures never overlap, which lets the compiler combine many bytes at once.
+void OrBytes(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int count) {
+  for (int k = 0; k < count; ++k) d[k] |= s[k];
+}
+
+}  // namespace
+
 void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy,
             RasterOp op) {
   if (dst.DrawingHeld()) return;
@@ -26,21 +35,6 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
   // is read after it has been written.
   const bool upwards = &dst == &src && dy > sy;
   auto nth = [&](int i) { return upwards ? h - 1 - i : i; };
-  if (op != RasterOp::Copy) {
-    // A row combined with itself is read whole before it is written.
-    std::vector<std::uint8_t> own(&dst == &src ? bytes : 0);
-    for (int i = 0; i < h; ++i) {
-      const int y = nth(i);
-      const std::uint8_t* s = src.Row(sy + y) + 3 * sx;
-      if (!own.empty()) s = static_cast<const std::uint8_t*>(std::memcpy(own.data(), s, bytes));
-      std::uint8_t* d = dst.Row(dy + y) + 3 * dx;
-      for (std::size_t k = 0; k < bytes; ++k) d[k] |= s[k];
-    }
-    return;
-  }
-  // The game copies its composed background over the whole picture every frame and then
-  // draws on a few rows. A row that neither picture has changed since it was last copied
-  // from the same place already holds what the copy would write, and is left as it is.
   // Copies within one picture are not remembered: the source rows are the ones written.
   const bool remember = &dst != &src;
   std::vector<CopiedRow>& copied = dst.CopiedRows();
@@ -49,21 +43,69 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
   }
   const std::uint64_t* dstChanges = dst.RowChanges();
   const std::uint64_t* srcChanges = src.RowChanges();
+  // Whether a row still holds, unchanged, what the last copy or OR from this place left.
+  auto standing = [&](const CopiedRow& c, int row, int srcRow) {
+    return c.Source == src.Serial() && c.SourceRow == srcRow && c.SourceX - c.X == sx - dx &&
+           c.Change == dstChanges[row] && c.SourceChange == srcChanges[srcRow];
+  };
+
+  if (op != RasterOp::Copy) {
+    if (!remember) {
+      // A row combined with itself is read whole before it is written.
+      std::vector<std::uint8_t> own(bytes);
+      for (int i = 0; i < h; ++i) {
+        const int y = nth(i);
+        const std::uint8_t* s = static_cast<const std::uint8_t*>(
+            std::memcpy(own.data(), src.Row(sy + y) + 3 * sx, bytes));
+        std::uint8_t* d = dst.Row(dy + y) + 3 * dx;
+        for (std::size_t k = 0; k < bytes; ++k) d[k] |= s[k];
+      }
+      return;
+    }
+    // ORing the same source pixels in again changes nothing (d | s | s is d | s), so where a
+    // row still holds what a copy or an OR from this place left, only the columns beyond
+    // that are combined. The narration's wipe ORs the same strip a little wider every frame.
+    for (int y = 0; y < h; ++y) {
+      const int row = dy + y, srcRow = sy + y;
+      CopiedRow& c = copied[static_cast<std::size_t>(row)];
+      const bool known = standing(c, row, srcRow);
+      const int keptFrom = known ? c.X : dx, keptTo = known ? c.X + c.Width : dx;
+      // The columns dx..dx+w-1 without the kept ones: at most a piece on either side.
+      const int leftTo = std::min(dx + w, keptFrom), rightFrom = std::max(dx, keptTo);
+      if (leftTo <= dx && rightFrom >= dx + w) continue;
+      std::uint8_t* d = dst.Row(row);
+      const std::uint8_t* s = src.Row(srcRow);
+      if (leftTo > dx) OrBytes(d + 3 * dx, s + 3 * sx, 3 * (leftTo - dx));
+      if (rightFrom < dx + w) {
+        OrBytes(d + 3 * rightFrom, s + 3 * (sx + rightFrom - dx), 3 * (dx + w - rightFrom));
+      }
+      // The row now holds d | s over both ranges; when they meet, over their union.
+      int x = dx, width = w;
+      if (known && keptFrom <= dx + w && keptTo >= dx) {
+        x = std::min(dx, keptFrom);
+        width = std::max(dx + w, keptTo) - x;
+      }
+      c = CopiedRow{src.Serial(), srcRow, x + (sx - dx), x, width, srcChanges[srcRow],
+                    dstChanges[row], true};
+    }
+    return;
+  }
+  // The game copies its composed background over the whole picture every frame and then
+  // draws on a few rows. A row that neither picture has changed since it was last copied
+  // from the same place already holds what the copy would write, and is left as it is.
   for (int i = 0; i < h; ++i) {
     const int y = nth(i);
     const int row = dy + y, srcRow = sy + y;
     if (remember) {
       const CopiedRow& c = copied[static_cast<std::size_t>(row)];
-      if (c.Source == src.Serial() && c.SourceRow == srcRow && c.SourceX - c.X == sx - dx &&
-          c.X <= dx && dx + w <= c.X + c.Width && c.Change == dstChanges[row] &&
-          c.SourceChange == srcChanges[srcRow]) {
+      if (!c.Combined && standing(c, row, srcRow) && c.X <= dx && dx + w <= c.X + c.Width) {
         continue;
       }
     }
     std::memmove(dst.Row(row) + 3 * dx, src.Row(srcRow) + 3 * sx, bytes);
     if (remember) {
       copied[static_cast<std::size_t>(row)] =
-          CopiedRow{src.Serial(), srcRow, sx, dx, w, srcChanges[srcRow], dstChanges[row]};
+          CopiedRow{src.Serial(), srcRow, sx, dx, w, srcChanges[srcRow], dstChanges[row], false};
     }
   }
 }
