@@ -129,6 +129,15 @@ Layout CheckHeader(const std::string& path, SDL_RWops* rw) {
   return layout;
 }
 
+// A row of B, G, R pixels as R, G, B; the file's bytes and the bitmap's never overlap.
+void SwapRedAndBlue(std::uint8_t* __restrict to, const std::uint8_t* __restrict from, int pixels) {
+  for (int x = 0; x < pixels; ++x) {
+    to[3 * x] = from[3 * x + 2];
+    to[3 * x + 1] = from[3 * x + 1];
+    to[3 * x + 2] = from[3 * x];
+  }
+}
+
 }  // namespace
 
 void Bitmap::LoadFromFile(const std::string& path) {
@@ -149,12 +158,7 @@ void Bitmap::LoadFromFile(const std::string& path) {
     for (int y = 0; y < layout.Height; ++y) {
       const int stored = layout.TopDown ? y : layout.Height - 1 - y;
       const std::uint8_t* s = bytes.get() + layout.DataStart + stored * layout.Stride;
-      std::uint8_t* d = Row(y);
-      for (int x = 0; x < layout.Width; ++x, s += 3, d += 3) {
-        d[0] = s[2];
-        d[1] = s[1];
-        d[2] = s[0];
-      }
+      SwapRedAndBlue(Row(y), s, layout.Width);
     }
     return;
   }
