@@ -49,10 +49,8 @@ struct PixelRect {
 // Draws an RGB picture (three bytes a pixel, rows without padding) into a surface of 32-bit
 // pixels laid out as 0xAARRGGBB, where the viewport puts it: each picture pixel becomes a
 // Scale x Scale block, cut to the surface. The margin is left as it is. pitch counts pixels;
-// opaque is or-ed into every pixel, for surfaces that keep an alpha byte. With a part, only
-// the blocks of the picture pixels inside it are drawn.
-void DrawScaled(const std::uint8_t* rgb, const Viewport& v, std::uint32_t* surface, int pitch,
-                std::uint32_t opaque);
+// opaque is or-ed into every pixel, for surfaces that keep an alpha byte. Only the blocks of
+// the picture pixels inside the part are drawn.
 void DrawScaled(const std::uint8_t* rgb, const Viewport& v, std::uint32_t* surface, int pitch,
                 std::uint32_t opaque, const PixelRect& part);
 

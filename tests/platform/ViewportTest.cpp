@@ -119,7 +119,7 @@ TEST(ViewportTest, DrawnBlocksMatchTheMapping) {
     ASSERT_EQ(v.Scale, c.Scale);
     const int pitch = c.W + 5;  // rows of a surface may be longer than its width
     std::vector<std::uint32_t> surface(static_cast<std::size_t>(pitch) * c.H, kUntouched);
-    DrawScaled(rgb, v, surface.data(), pitch, c.Opaque);
+    DrawScaled(rgb, v, surface.data(), pitch, c.Opaque, PixelRect{0, 0, 3, 2});
     for (int y = 0; y < c.H; ++y) {
       for (int x = 0; x < pitch; ++x) {
         std::uint32_t expected = kUntouched;

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/Errors.h"
 #include "platform/desktop/WaveFile.h"
+#include "support/TempDir.h"
 
 namespace qb {
 namespace {
@@ -61,19 +60,10 @@ Bytes MakeWav(const Format& f, const std::vector<std::int16_t>& samples,
 
 class WaveFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) / ("qb-wave-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Write(const std::string& name, const Bytes& bytes) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
-  fs::path dir_;
+  std::string Write(const std::string& name, const Bytes& bytes) { return temp_.Write(name, bytes); }
+
+  test::TempDir temp_;
+  const fs::path& dir_ = temp_.Path();
 };
 
 std::vector<std::int16_t> Frames(const WaveHandle& w) {

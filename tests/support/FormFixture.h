@@ -14,21 +14,9 @@
 #include "platform/WaveMixer.h"
 #include "shell/Application.h"
 #include "shell/TForm1.h"
+#include "support/TempDir.h"
 
 namespace qb::test {
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 class RecordingDialogs : public Dialogs {
  public:

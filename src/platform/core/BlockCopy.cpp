@@ -11,7 +11,8 @@ namespace qb {
 
 namespace {
 
-// Two different pictures never overlap, which lets the compiler combine many bytes at once.
+// The two rows never overlap (different pictures, or a row read out first), which lets the
+// compiler combine many bytes at once.
 void OrBytes(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int count) {
   for (int k = 0; k < count; ++k) d[k] |= s[k];
 }
@@ -55,10 +56,8 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
       std::vector<std::uint8_t> own(bytes);
       for (int i = 0; i < h; ++i) {
         const int y = nth(i);
-        const std::uint8_t* s = static_cast<const std::uint8_t*>(
-            std::memcpy(own.data(), src.Row(sy + y) + 3 * sx, bytes));
-        std::uint8_t* d = dst.Row(dy + y) + 3 * dx;
-        for (std::size_t k = 0; k < bytes; ++k) d[k] |= s[k];
+        std::memcpy(own.data(), src.Row(sy + y) + 3 * sx, bytes);
+        OrBytes(dst.Row(dy + y) + 3 * dx, own.data(), static_cast<int>(bytes));
       }
       return;
     }

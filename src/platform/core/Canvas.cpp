@@ -90,12 +90,7 @@ void Canvas::Dot(int cx, int cy, int width, Colour c) {
     int y = cy + span.Dy;
     if (y < 0 || y >= bm.Height()) continue;
     int x0 = std::max(cx + span.Dx, 0), x1 = std::min(cx + span.Dx + span.Length, bm.Width());
-    std::uint8_t* p = bm.Row(y) + 3 * x0;
-    for (int x = x0; x < x1; ++x, p += 3) {
-      p[0] = r;
-      p[1] = g;
-      p[2] = b;
-    }
+    if (x0 < x1) FillPixels(bm.Row(y) + 3 * x0, x1 - x0, r, g, b);
   }
 }
 
@@ -222,17 +217,14 @@ void Canvas::LineTo(int x, int y) {
     const EndSpot& e = endSpot_;
     const bool drawn = e.Serial == target_->Serial() && e.Changes == target_->Changes() &&
                        e.X == x0 && e.Y == y0 && e.Width == w && e.Color == Pen.Color;
-    const bool done = WideLineBySpans(x0, y0, x, y, w, !drawn);
-    if (!done) {
-      if (!drawn) Dot(x0, y0, w, Pen.Color);
-      Dot(x, y, w, Pen.Color);
-    }
-    if (done) {
+    if (WideLineBySpans(x0, y0, x, y, w, !drawn)) {
       penX_ = x;
       penY_ = y;
       endSpot_ = EndSpot{target_->Serial(), target_->Changes(), x, y, w, Pen.Color};
       return;
     }
+    if (!drawn) Dot(x0, y0, w, Pen.Color);
+    Dot(x, y, w, Pen.Color);
   }
   const bool alongX = dx >= -dy;
   const int lo = -(w / 2);
@@ -262,12 +254,7 @@ void Canvas::LineTo(int x, int y) {
     } else {
       if (py < 0 || py >= height) return;
       int left = std::max(px + lo, 0), right = std::min(px + lo + w, width);
-      std::uint8_t* p = bm.Row(py) + 3 * left;
-      for (int col = left; col < right; ++col, p += 3) {
-        p[0] = rgb[0];
-        p[1] = rgb[1];
-        p[2] = rgb[2];
-      }
+      if (left < right) FillPixels(bm.Row(py) + 3 * left, right - left, rgb[0], rgb[1], rgb[2]);
     }
   };
   int err = dx + dy;

@@ -59,14 +59,13 @@ TextLayout Make(int faceId, int points, bool bold, std::string_view text) {
   layout.FirstRow = 0;
   layout.LastRow = -1;
   bool anyRun = false;
-  int glyphIndex = 0;
   for (char32_t cp : CodePointsFromSjis(text)) {
     const Glyph& g = fonts.GetGlyph(faceId, points, bold, cp);
     const int left = layout.Width + g.Left, top = m.Ascent - g.Top;
     layout.Characters.push_back({static_cast<int>(layout.Runs.size()), layout.Width});
     for (const GlyphRun& run : g.Runs) {
       const int row = top + run.Row, x = left + run.X;
-      layout.Runs.push_back({row, x, run.Length, glyphIndex, layout.Width});
+      layout.Runs.push_back({row, x, run.Length});
       layout.FirstRow = anyRun ? std::min(layout.FirstRow, row) : row;
       layout.LastRow = anyRun ? std::max(layout.LastRow, row) : row;
       layout.Left = anyRun ? std::min(layout.Left, x) : x;
@@ -74,7 +73,6 @@ TextLayout Make(int faceId, int points, bool bold, std::string_view text) {
       anyRun = true;
     }
     layout.Width += g.Advance;
-    ++glyphIndex;
   }
   return layout;
 }

@@ -10,11 +10,9 @@ namespace qb {
 
 struct TextLayout {
   struct Run {
-    int Row;    // from the cell's top
-    int X;      // from the cell's left
+    int Row;  // from the cell's top
+    int X;    // from the cell's left
     int Length;
-    int Glyph;  // which character of the string the run belongs to
-    int PenX;   // where the pen stood when that character was drawn, from the cell's left
   };
   struct Character {
     int FirstRun;  // its runs start here in Runs

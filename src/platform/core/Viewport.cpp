@@ -55,13 +55,6 @@ std::optional<PicturePoint> Viewport::ToPicture(int windowX, int windowY) const 
   return PicturePoint{px, py};
 }
 
-// The window's own pixel format is filled directly: SDL's general converter for three-byte
-// pixels costs more than everything else in a frame together.
-void DrawScaled(const std::uint8_t* rgb, const Viewport& v, std::uint32_t* surface, int pitch,
-                std::uint32_t opaque) {
-  DrawScaled(rgb, v, surface, pitch, opaque, PixelRect{0, 0, v.PictureWidth, v.PictureHeight});
-}
-
 PixelRect ShownArea(const Viewport& v, const PixelRect& part) {
   const int s = v.Scale;
   const int px0 = std::max(part.X, 0), px1 = std::min(part.X + part.W, v.PictureWidth);
@@ -73,6 +66,8 @@ PixelRect ShownArea(const Viewport& v, const PixelRect& part) {
   return PixelRect{x0, y0, x1 - x0, y1 - y0};
 }
 
+// The window's own pixel format is filled directly: SDL's general converter for three-byte
+// pixels costs more than everything else in a frame together.
 void DrawScaled(const std::uint8_t* rgb, const Viewport& v, std::uint32_t* surface, int pitch,
                 std::uint32_t opaque, const PixelRect& part) {
   const int s = v.Scale;

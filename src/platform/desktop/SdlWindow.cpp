@@ -96,8 +96,9 @@ void SdlWindow::Redraw(const std::vector<PixelRect>& parts, bool full) {
          v.SurfaceHeight != shown_.SurfaceHeight;
   lastTarget_ = target;
   shown_ = v;
-  const PixelRect whole{0, 0, pictureWidth_, pictureHeight_};
-  const std::vector<PixelRect>& drawn = full ? std::vector<PixelRect>{whole} : parts;
+  std::vector<PixelRect> wholePicture;
+  if (full) wholePicture.push_back(PixelRect{0, 0, pictureWidth_, pictureHeight_});
+  const std::vector<PixelRect>& drawn = full ? wholePicture : parts;
   if (drawn.empty()) return;  // nothing changed
   if (full) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
 
