@@ -54,10 +54,8 @@ BENCHMARK(PaintFrameStartScreenRepeated);
 
 // Five answers of the length the questionnaire's longest ones have.
 const char* const kAnswers[5] = {
-    "すぐに逃げる、後ろは振り返らない",
-    "話しかけてみる、もしかしたら友達になれるかも",
-    "持っているITEMを全部差し出して許してもらう",
-    "歌をうたって気をそらす",
+    "すぐに逃げる、後ろは振り返らない",           "話しかけてみる、もしかしたら友達になれるかも",
+    "持っているITEMを全部差し出して許してもらう", "歌をうたって気をそらす",
     "何もしないでじっと相手の目を見つめ続ける",
 };
 
@@ -69,10 +67,14 @@ void QuestionFrame(benchmark::State& state, bool fresh) {
   f.ToFirstQuestion();
   form.AskQuestion(Sjis(kAnswers[0]), Sjis(kAnswers[1]), Sjis(kAnswers[2]), Sjis(kAnswers[3]),
                    Sjis(kAnswers[4]));
-  const char* const lines[] = {"攻撃力が 3アップしました", "ITEM【ふしぎな石】を入手しました",
-                               "HPが 12ダメージ!!→-4", "LVが 1アップしました",
-                               "torvaとの相性が 5％アップしました", "敵に 27のダメージ!!",
-                               "ARKが 40アップしました", "敵の攻撃!! 痛恨の一撃",
+  const char* const lines[] = {"攻撃力が 3アップしました",
+                               "ITEM【ふしぎな石】を入手しました",
+                               "HPが 12ダメージ!!→-4",
+                               "LVが 1アップしました",
+                               "torvaとの相性が 5％アップしました",
+                               "敵に 27のダメージ!!",
+                               "ARKが 40アップしました",
+                               "敵の攻撃!! 痛恨の一撃",
                                "＞『歌をうたって気をそらす』を選択"};
   for (int i = 0; i < 12; ++i) form.AddLog(i % 9, Sjis(lines[i % 9]));
   form.EnemyPresent = 1;
@@ -101,7 +103,8 @@ void SetNarration40(benchmark::State& state) {
   BenchForm f;
   TForm1& form = f.Form();
   f.ToFirstQuestion();
-  const std::string text = Sjis("旅の途中で古い井戸を見つけた。のぞきこむと底の方で何かが光っている。どうしよう？");
+  const std::string text =
+      Sjis("旅の途中で古い井戸を見つけた。のぞきこむと底の方で何かが光っている。どうしよう？");
   if (CodePointsFromSjis(text).size() != 40) state.SkipWithError("the line is not 40 characters");
   for (auto _ : state) {
     form.SetNarration(0, 10, text);
@@ -155,9 +158,9 @@ void ReportChangesAllFigures(benchmark::State& state) {
   tmy& p = form.Player;
   int sign = 1;
   for (auto _ : state) {
-    for (int32* v : {&p.Hp, &p.Attack, &p.Intellect, &p.Spirit, &p.Darkness, &p.Love,
-                     &p.Sociability, &p.Control, &p.Musicality, &p.Weirdness, &p.Creativity,
-                     &p.Mystery, &p.Affinity}) {
+    for (int32* v :
+         {&p.Hp, &p.Attack, &p.Intellect, &p.Spirit, &p.Darkness, &p.Love, &p.Sociability,
+          &p.Control, &p.Musicality, &p.Weirdness, &p.Creativity, &p.Mystery, &p.Affinity}) {
       *v += 3 * sign;
     }
     p.Ark += 60;  // past the threshold every other call: a level gained, the rest lost
@@ -234,7 +237,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       // With repetitions, the median stands for the benchmark; without, the one run does.
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       if (r.run_type == Run::RT_Iteration && r.repetitions > 1) continue;
-      seconds_[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      seconds_[r.run_name.function_name] =
+          r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
       auto frames = r.counters.find("frames");
       if (frames != r.counters.end()) replayFrames_ = static_cast<int>(frames->second.value);
     }
@@ -248,16 +252,15 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       double MaxSeconds;  // 0: none
     };
     const Target targets[] = {
-        {"PaintFrameStartScreen", 3, 0}, {"PaintFrameStartScreenRepeated", 0, 0},
-        {"FullQuestionFrame", 6, 0},     {"FullQuestionFrameRepeated", 0, 0},
-        {"SetNarration40", 0, 1e-3},     {"DrawStatus", 0, 1e-3},
+        {"PaintFrameStartScreen", 3, 0},   {"PaintFrameStartScreenRepeated", 0, 0},
+        {"FullQuestionFrame", 6, 0},       {"FullQuestionFrameRepeated", 0, 0},
+        {"SetNarration40", 0, 1e-3},       {"DrawStatus", 0, 1e-3},
         {"ReportChangesAllFigures", 0, 0}, {"ReplayWholeRun", 0, 50e-3},
     };
     auto floor = seconds_.find("FrameMemcpy");
     if (floor == seconds_.end()) return 0;
     std::printf("\nFloor: memcpy of one 512 x 384 x 3 frame = %.1f us\n\n", floor->second * 1e6);
-    std::printf("%-30s %12s %12s  %-14s %s\n", "benchmark", "time", "x memcpy", "target",
-                "result");
+    std::printf("%-30s %12s %12s  %-14s %s\n", "benchmark", "time", "x memcpy", "target", "result");
     int missed = 0;
     for (const Target& t : targets) {
       auto it = seconds_.find(t.Name);

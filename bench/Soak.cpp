@@ -59,13 +59,14 @@ int main(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  std::printf("soak: %d whole runs (%d clears, %d game overs, %lld clicks) in %.0f s, "
-              "%.1f ms a run\n",
-              runs, player.Clears(), player.GameOvers(), clicks, seconds, 1e3 * seconds / runs);
-  std::printf("soak: resident after run %d: %lld KB, after run %d: %lld KB, growth %+lld KB "
-              "(limit %lld KB)\n",
-              kSettleRuns, settled / 1024, runs, last / 1024, (last - settled) / 1024,
-              kMaxGrowth / 1024);
+  std::printf(
+      "soak: %d whole runs (%d clears, %d game overs, %lld clicks) in %.0f s, "
+      "%.1f ms a run\n",
+      runs, player.Clears(), player.GameOvers(), clicks, seconds, 1e3 * seconds / runs);
+  std::printf(
+      "soak: resident after run %d: %lld KB, after run %d: %lld KB, growth %+lld KB "
+      "(limit %lld KB)\n",
+      kSettleRuns, settled / 1024, runs, last / 1024, (last - settled) / 1024, kMaxGrowth / 1024);
   if (last - settled >= kMaxGrowth) {
     std::fprintf(stderr, "soak: resident memory grew by more than 1 MB\n");
     return 1;

@@ -8,8 +8,8 @@
  * The X connection is opened before the program starts, so that only the program's own
  * start-up is timed. Polls every millisecond.
  */
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <stdio.h>
@@ -39,8 +39,9 @@ static int HasTitle(Display* d, Window w, Atom property, const char* title) {
   int format;
   unsigned long n, left;
   unsigned char* value = NULL;
-  if (XGetWindowProperty(d, w, property, 0, 1024, False, AnyPropertyType, &type, &format, &n,
-                         &left, &value) != Success || !value) {
+  if (XGetWindowProperty(d, w, property, 0, 1024, False, AnyPropertyType, &type, &format, &n, &left,
+                         &value) != Success ||
+      !value) {
     return 0;
   }
   int same = format == 8 && n == strlen(title) && memcmp(value, title, n) == 0;
@@ -54,7 +55,8 @@ static Window FindWindow(Display* d, Window w, const char* title, Atom netName) 
   unsigned int n = 0;
   Window found = 0;
   if (XQueryTree(d, w, &root, &parent, &children, &n)) {
-    for (unsigned int i = 0; i < n && !found; ++i) found = FindWindow(d, children[i], title, netName);
+    for (unsigned int i = 0; i < n && !found; ++i)
+      found = FindWindow(d, children[i], title, netName);
     if (children) XFree(children);
   }
   return found;

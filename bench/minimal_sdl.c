@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     SDL_Log("minimal_sdl: %s", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("minimal-sdl", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, 512, 384, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("minimal-sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 512, 384, 0);
   if (!window) {
     SDL_Log("minimal_sdl: %s", SDL_GetError());
     return 1;

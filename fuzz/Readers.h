@@ -77,9 +77,7 @@ inline void FeedSaveFile(const ProgramDir& dir, const std::uint8_t* data, std::s
     s << in.rdbuf();
     return s.str();
   }();
-  auto restore = [&](const char* file, const std::string& content) {
-    dir.Write(file, content);
-  };
+  auto restore = [&](const char* file, const std::string& content) { dir.Write(file, content); };
   for (const char* file : {"dat/my.dat", "dat/name.dat"}) {
     dir.Write(file, Bytes(data, size));
     HeadlessForm h(dir.Path());
@@ -177,7 +175,8 @@ inline void FeedDraws(const std::uint8_t* data, std::size_t size) {
   try {
     draws = replay::ParseDraws(in, "fuzz.draws");
   } catch (const replay::BadInput& bad) {
-    if (bad.Message.rfind("qb-replay: fuzz.draws: ", 0) != 0) Broken("a refusal that names no file");
+    if (bad.Message.rfind("qb-replay: fuzz.draws: ", 0) != 0)
+      Broken("a refusal that names no file");
     if (bad.Message.find('\n') != std::string::npos) Broken("a refusal of more than one line");
     return;
   }

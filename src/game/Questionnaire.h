@@ -40,8 +40,20 @@ const std::vector<QuestionSource>& QuestionnaireTable();
 // --- The parsed form -------------------------------------------------------------------
 
 enum class Figure {
-  Lv, Hp, Attack, Intellect, Spirit, Darkness, Love, Sociability, Control, Musicality,
-  Weirdness, Creativity, Mystery, Affinity,
+  Lv,
+  Hp,
+  Attack,
+  Intellect,
+  Spirit,
+  Darkness,
+  Love,
+  Sociability,
+  Control,
+  Musicality,
+  Weirdness,
+  Creativity,
+  Mystery,
+  Affinity,
 };
 
 enum class EffectOp {

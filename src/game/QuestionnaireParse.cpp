@@ -189,8 +189,8 @@ std::vector<Effect> ParseEffects(const std::string& notation) {
 namespace {
 
 std::string Where(int scene, std::size_t variant, std::size_t answer) {
-  return "question " + std::to_string(scene) + " variant " + std::to_string(variant) +
-         " answer " + std::to_string(answer + 1) + ": ";
+  return "question " + std::to_string(scene) + " variant " + std::to_string(variant) + " answer " +
+         std::to_string(answer + 1) + ": ";
 }
 
 // The interpreter finds a question by (scene - 1) / 2 and poses at most five rows; a table

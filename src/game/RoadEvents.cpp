@@ -21,7 +21,8 @@ const std::array<RoadEvent, 7> kRoadEvents = {{
      [](TForm1& f) { f.Player.Hp += f.Random(5) + f.Player.Musicality + 1; }},
     {700, "!?....とるばの家を発見", "----＞とるばの家", "torvaとの相性に依存してHP回復",
      [](TForm1& f) { f.Player.Hp += f.Random(5) + f.Player.Affinity + 1; }},
-    {600, "!?....ミステリーサークルを発見", "----＞ミステリーサークル", "謎に依存してステータス変化",
+    {600, "!?....ミステリーサークルを発見", "----＞ミステリーサークル",
+     "謎に依存してステータス変化",
      [](TForm1& f) { f.Player.Intellect += f.Random(5) + f.Player.Mystery + 1; }},
     // Kept as designed: this event's narration has always read "ステータ変化".
     {500, "!?....悪魔城を発見", "----＞悪魔城", "暗黒に依存してステータ変化",

@@ -71,12 +71,8 @@ void TForm1::DispatchScene() {
       Scene = 184;
       return;
     case 123:
-    case 184:
-      EndOfRun();
-      return;
-    default:
-      CloseStep();
-      return;
+    case 184: EndOfRun(); return;
+    default: CloseStep(); return;
   }
 }
 

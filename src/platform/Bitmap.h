@@ -53,7 +53,8 @@ class Bitmap {
   Colour Pixel(int x, int y) const;
   void SetPixel(int x, int y, Colour c);
   std::uint8_t* Row(int y) {
-    if (static_cast<std::size_t>(y) < rowChange_.size()) rowChange_[static_cast<std::size_t>(y)] = ++changes_;
+    if (static_cast<std::size_t>(y) < rowChange_.size())
+      rowChange_[static_cast<std::size_t>(y)] = ++changes_;
     return pixels_.data() + static_cast<std::size_t>(y) * Stride();
   }
   const std::uint8_t* Row(int y) const {
@@ -63,7 +64,8 @@ class Bitmap {
   std::uint8_t* Rows(int first, int count) {
     const std::uint64_t now = ++changes_;
     const std::size_t from = static_cast<std::size_t>(std::max(first, 0));
-    const std::size_t to = std::min(static_cast<std::size_t>(std::max(first + count, 0)), rowChange_.size());
+    const std::size_t to =
+        std::min(static_cast<std::size_t>(std::max(first + count, 0)), rowChange_.size());
     for (std::size_t y = from; y < to; ++y) rowChange_[y] = now;
     return pixels_.data() + static_cast<std::size_t>(first) * Stride();
   }
@@ -90,7 +92,9 @@ class Bitmap {
   bool DrawingHeld() const { return held_; }
 
   // The settings of this bitmap's canvas persist between drawing steps, as the game expects.
-  class Canvas& Canvas() { return *canvas_; }
+  class Canvas& Canvas() {
+    return *canvas_;
+  }
 
   // Reads a Windows BMP file (1, 4, 8, 24 or 32 bits per pixel, uncompressed). Throws
   // PictureError and leaves the bitmap as it was when the file is missing or unusable.

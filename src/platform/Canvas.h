@@ -94,7 +94,7 @@ class Canvas {
   const LineShape& ShapeOf(int dx, int dy, int w, bool withStart);
   std::vector<LineShape> shapes_;  // the short lines drawn lately
   std::size_t nextShape_ = 0;
-  LineShape scratchShape_;         // a long line's, not kept
+  LineShape scratchShape_;  // a long line's, not kept
   // The spot that ends the last wide line, and the target's change count after that line.
   // While nothing has been written since, a line going on from there finds its first spot
   // already drawn.

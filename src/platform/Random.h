@@ -38,7 +38,9 @@ class ScriptedRandom : public RandomSource {
   explicit ScriptedRandom(std::vector<std::int64_t> values) : values_(std::move(values)) {}
   std::int32_t Draw(std::int32_t n) override;
   void Push(std::int64_t v) { values_.push_back(v); }
-  void Append(const std::vector<std::int64_t>& vs) { values_.insert(values_.end(), vs.begin(), vs.end()); }
+  void Append(const std::vector<std::int64_t>& vs) {
+    values_.insert(values_.end(), vs.begin(), vs.end());
+  }
   std::size_t Taken() const { return next_; }
   std::size_t Left() const { return values_.size() - next_; }
   // The n asked for by each draw so far, for tests that check the order of the draws.

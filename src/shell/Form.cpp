@@ -4,8 +4,7 @@
 
 namespace qb {
 
-TForm1::TForm1(FormServices services)
-    : WaveMix1(services.Mixer), services_(std::move(services)) {}
+TForm1::TForm1(FormServices services) : WaveMix1(services.Mixer), services_(std::move(services)) {}
 
 std::string TForm1::ProgramPath(const std::string& relative) const {
   return services_.ProgramDir + relative;

@@ -42,9 +42,7 @@ int main() {
           case InputEvent::Type::MouseDown:
             RunHandler(form, [&] { form.cgMouseDown(e.Button, e.X, e.Y); });
             break;
-          case InputEvent::Type::MouseMove:
-            form.cgMouseMove(e.X, e.Y);
-            break;
+          case InputEvent::Type::MouseMove: form.cgMouseMove(e.X, e.Y); break;
           case InputEvent::Type::KeyDown: {
             int key = e.Key;
             RunHandler(form, [&] { form.FormKeyDown(key); });

@@ -17,9 +17,9 @@ void TForm1::WritePlayRecord() {
       "LV " + n(p.Lv),
       "HP " + n(p.Hp),
       Sjis("攻 " + n(p.Attack) + " 知 " + n(p.Intellect) + " 精 " + n(p.Spirit) + " 暗 " +
-           n(p.Darkness) + " 愛 " + n(p.Love) + " 社 " + n(p.Sociability) + " 制 " +
-           n(p.Control) + " 音 " + n(p.Musicality) + " 怪 " + n(p.Weirdness) + " 創 " +
-           n(p.Creativity) + " 謎 " + n(p.Mystery)),
+           n(p.Darkness) + " 愛 " + n(p.Love) + " 社 " + n(p.Sociability) + " 制 " + n(p.Control) +
+           " 音 " + n(p.Musicality) + " 怪 " + n(p.Weirdness) + " 創 " + n(p.Creativity) + " 謎 " +
+           n(p.Mystery)),
       Sjis("TORVAとの相性 " + n(p.Affinity) + "％"),
       Sjis("ITEM " + n(p.ItemCount()) + " 距離 " + n(p.Distance()) + "Km"),
       items,

@@ -43,7 +43,9 @@ long LitOutside(const Shot& screen, int ox, int oy) {
   return lit;
 }
 
-bool BarOnRow(const Shot& picture, int k) { return picture.At(6, 38 * k + 19) == Rgb{128, 128, 128}; }
+bool BarOnRow(const Shot& picture, int k) {
+  return picture.At(6, 38 * k + 19) == Rgb{128, 128, 128};
+}
 
 template <typename Pred>
 bool PollPicture(Display& x, const Rect& r, Ms limit, Shot& last, Pred pred) {
@@ -74,9 +76,8 @@ TEST(Fullscreen, AltEnterDoublesThePictureAndClicksStillPickTheirRow) {
   Shot shot;
   ASSERT_TRUE(WaitForPicture(x, *windowed, LoadPicture(game.Dir() / "cg" / "00.bmp"), Ms(5000)));
   Click(w, 256, 300);
-  ASSERT_TRUE(WaitForPicture(x, *windowed,
-                             Enlarged(LoadPicture(game.Dir() / "cg" / "title.bmp"), 8),
-                             Ms(3000), &shot));
+  ASSERT_TRUE(WaitForPicture(
+      x, *windowed, Enlarged(LoadPicture(game.Dir() / "cg" / "title.bmp"), 8), Ms(3000), &shot));
   for (int i = 0; i < 3; ++i) {
     Click(w, 256, 300);
     shot = NextFrame(x, *windowed, shot);
@@ -96,10 +97,12 @@ TEST(Fullscreen, AltEnterDoublesThePictureAndClicksStillPickTheirRow) {
   long uneven = 0;
   Shot picture;
   // The first frames after the switch may still be the small picture; wait for the big one.
-  ASSERT_TRUE(PollPicture(x, screen, Ms(3000), full, [&](const Shot& s) {
-    picture = Shrunk(s, ox, oy, &uneven);
-    return uneven == 0 && AnswersOnShow(picture);
-  })) << uneven << " blocks of 2 x 2 are not of one colour";
+  ASSERT_TRUE(PollPicture(x, screen, Ms(3000), full,
+                          [&](const Shot& s) {
+                            picture = Shrunk(s, ox, oy, &uneven);
+                            return uneven == 0 && AnswersOnShow(picture);
+                          }))
+      << uneven << " blocks of 2 x 2 are not of one colour";
   Keep(full, "fullscreen");
   EXPECT_EQ(LitOutside(full, ox, oy), 0) << "the margin around the picture is not black";
   EXPECT_GT(TextMatch(picture, 512 - TextWidth("Lv:0", 12), 32, "Lv:0", 12, clWhite), 0.9);

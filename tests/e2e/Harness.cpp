@@ -141,8 +141,7 @@ void Keep(const Shot& shot, const std::string& name) {
   b.SaveToFile((fs::path(dir) / (name + ".bmp")).string());
 }
 
-double TextMatch(const Shot& shot, int x, int y, std::string_view utf8, int points,
-                 Colour colour) {
+double TextMatch(const Shot& shot, int x, int y, std::string_view utf8, int points, Colour colour) {
   const std::string text = Sjis(utf8);
   // The text alone, drawn the way the game draws it, on black.
   Bitmap ink(8, 8);
@@ -348,8 +347,7 @@ std::vector<Window> Display::Named(const std::string& name) {
                  name == std::string(reinterpret_cast<const char*>(title.value), title.nitems);
     if (title.value) XFree(title.value);
     XWindowAttributes a;
-    if (match && XGetWindowAttributes(dpy_, w, &a) && a.map_state == IsViewable)
-      found.push_back(w);
+    if (match && XGetWindowAttributes(dpy_, w, &a) && a.map_state == IsViewable) found.push_back(w);
   }
   return found;
 }
@@ -401,12 +399,11 @@ Shot Display::Grab(const Rect& r) {
   const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
                       image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
   for (int y = y0; y < y1; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(image->data +
-                                                            (y - y0) * image->bytes_per_line);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(image->data + (y - y0) * image->bytes_per_line);
     for (int x = x0; x < x1; ++x) {
       unsigned long p = direct ? row[x - x0] : XGetPixel(image, x - x0, y - y0);
-      std::uint8_t* out =
-          &s.Pixels[(static_cast<std::size_t>(y - r.Y) * r.W + (x - r.X)) * 3];
+      std::uint8_t* out = &s.Pixels[(static_cast<std::size_t>(y - r.Y) * r.W + (x - r.X)) * 3];
       out[0] = static_cast<std::uint8_t>((p & image->red_mask) >> rs);
       out[1] = static_cast<std::uint8_t>((p & image->green_mask) >> gs);
       out[2] = static_cast<std::uint8_t>((p & image->blue_mask) >> bs);
@@ -432,8 +429,8 @@ std::string Id(Window w) { return std::to_string(w); }
 
 std::vector<std::string> ClickAt(Window w, int x, int y) {
   // A press and a release: xdotool's own "click" spends about a tenth of a second on it.
-  return {"mousemove", "--window", Id(w), std::to_string(x), std::to_string(y),
-          "mousedown", "1", "mouseup", "1"};
+  return {"mousemove", "--window", Id(w), std::to_string(x), std::to_string(y), "mousedown",
+          "1",         "mouseup",  "1"};
 }
 
 void Xdotool(std::vector<std::string> args) {
@@ -487,8 +484,7 @@ double Wave::LeadIn() const {
 }
 
 double Wave::Tail() const {
-  auto it =
-      std::find_if(Samples.rbegin(), Samples.rend(), [](std::int16_t s) { return s != 0; });
+  auto it = std::find_if(Samples.rbegin(), Samples.rend(), [](std::int16_t s) { return s != 0; });
   return static_cast<double>(it - Samples.rbegin()) / Rate;
 }
 

@@ -63,8 +63,7 @@ void Keep(const Shot& shot, const std::string& name);
 // How well the shot shows `utf8` written at (x, y) in the game's font at `points`, bold, in
 // `colour`: the share of the pixels the text fully covers that carry the colour, less the
 // pixels of that colour in the text's box away from its glyphs. 1.0 for a perfect match.
-double TextMatch(const Shot& shot, int x, int y, std::string_view utf8, int points,
-                 Colour colour);
+double TextMatch(const Shot& shot, int x, int y, std::string_view utf8, int points, Colour colour);
 // The width the game gives `utf8` in its bold font at `points`.
 int TextWidth(std::string_view utf8, int points);
 
@@ -159,8 +158,7 @@ std::string Id(Window w);
 
 // Polls the region until `changes` new frames have been seen or `limit` has passed; returns
 // the last picture seen.
-Shot NextFrame(Display& x, const Rect& r, const Shot& before, int changes = 2,
-               Ms limit = Ms(400));
+Shot NextFrame(Display& x, const Rect& r, const Shot& before, int changes = 2, Ms limit = Ms(400));
 // Polls until the region shows `want` exactly, at most `limit`.
 bool WaitForPicture(Display& x, const Rect& r, const Shot& want, Ms limit, Shot* last = nullptr);
 

@@ -16,13 +16,14 @@
 namespace qb::e2e {
 namespace {
 
-constexpr std::array<const char*, 5> kCommands = {
-    "物理攻撃(攻撃)", "魔法攻撃(知力)", "逃亡(制御)", "命乞い(社交)", "道化を装う(怪人)"};
+constexpr std::array<const char*, 5> kCommands = {"物理攻撃(攻撃)", "魔法攻撃(知力)", "逃亡(制御)",
+                                                  "命乞い(社交)", "道化を装う(怪人)"};
 
 // The log headings of the road events, newest line of the log while an event is announced.
 constexpr std::array<const char*, 7> kRoadEvents = {
-    "----＞音楽館", "----＞とるばの家", "----＞ミステリーサークル", "----＞悪魔城",
-    "----＞積み木の家", "----＞落とし穴", "----＞毒沼"};
+    "----＞音楽館", "----＞とるばの家", "----＞ミステリーサークル",
+    "----＞悪魔城", "----＞積み木の家", "----＞落とし穴",
+    "----＞毒沼"};
 
 constexpr Colour kLogGrey = 0x808080;
 
@@ -31,12 +32,14 @@ struct PanelLine {
   int Y;
   const char* Text;
 };
+// clang-format off
 constexpr std::array<PanelLine, 17> kFreshPanel = {{
     {32, "Lv:0"},    {48, "ARK:0/100"}, {80, "HP:0"},      {112, "攻:0"},   {128, "知:0"},
     {144, "精:0"},   {160, "暗:0"},     {176, "愛:0"},     {192, "社:0"},   {208, "制:0"},
     {224, "音:0"},   {240, "怪:0"},     {256, "創:0"},     {272, "謎:0"},   {288, "ITEM:0個"},
     {320, "TORVAとの相性:0％"},         {352, "距離:0Km"},
 }};
+// clang-format on
 
 int RowMiddle(int k) { return 38 * k + 19; }
 
@@ -71,8 +74,7 @@ void CheckQuestionScreen(const Shot& p) {
   for (const PanelLine& line : kFreshPanel) {
     const int x = 512 - TextWidth(line.Text, 12);
     EXPECT_GT(TextMatch(p, x, line.Y, line.Text, 12, clWhite), 0.9)
-        << "status line \"" << line.Text << "\" right-aligned at (" << x << ", " << line.Y
-        << ")";
+        << "status line \"" << line.Text << "\" right-aligned at (" << x << ", " << line.Y << ")";
   }
   EXPECT_FALSE(EnemyLineShown(p));
 }
@@ -195,9 +197,9 @@ TEST(WholeRun, FromTheStartScreenThroughARunBackToTheTitle) {
     ASSERT_FALSE(rows.empty()) << "answers on show without a single answer";
     const int k = rows[player() % rows.size()];
 
-    const bool listen = !battle && probes.size() < 8 &&
-                        std::none_of(probes.begin(), probes.end(),
-                                     [](const Probe& p) { return p.Posed; });
+    const bool listen =
+        !battle && probes.size() < 8 &&
+        std::none_of(probes.begin(), probes.end(), [](const Probe& p) { return p.Posed; });
     if (!listen) {
       Click(w, 160, RowMiddle(k));
       lastClick = Clock::now();
@@ -214,15 +216,14 @@ TEST(WholeRun, FromTheStartScreenThroughARunBackToTheTitle) {
     Xdotool(both);
     lastClick = Clock::now();
     const Shot after = NextFrame(x, *r, shot, 3, Ms(700));
-    probe.Posed = AnswersOnShow(after) && !EnemyLineShown(after) &&
-                  AnswerInk(after) != AnswerInk(shot);
+    probe.Posed =
+        AnswersOnShow(after) && !EnemyLineShown(after) && AnswerInk(after) != AnswerInk(shot);
     probes.push_back(probe);
     // Quiet again before the next click, so the two sounds stand alone in the recording.
     std::this_thread::sleep_until(lastClick + Ms(800));
     shot = x.Grab(*r);
   }
-  for (std::size_t i = 0; i < lastSeen.size(); ++i)
-    Keep(lastSeen[i], "end-" + std::to_string(i));
+  for (std::size_t i = 0; i < lastSeen.size(); ++i) Keep(lastSeen[i], "end-" + std::to_string(i));
   ASSERT_TRUE(backAtTitle) << "the title did not come back after " << clicks << " clicks";
   Keep(shot, "title-again");
   std::printf("a run of %d clicks; road event seen: %s\n", clicks,

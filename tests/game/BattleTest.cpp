@@ -1,6 +1,6 @@
 // Battles from the answer that starts them to the return or the fall.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "support/FormFixture.h"
 
@@ -128,7 +128,7 @@ TEST(Battle, LostToTheSpellEndsInGameOver) {
   form.Player.Counters[LastHp] = 1;
   f.Step();
   f.Step();
-  f.Command(5);  // the clown: 1 damage, the enemy lives
+  f.Command(5);             // the clown: 1 damage, the enemy lives
   f.Random.Append({4, 1});  // the spell; 1 div 2 = 0, so it takes R(2) + 1 = 2
   f.Click(10, 10);
   EXPECT_EQ(f.LogLines()[0], "HPが 2ダメージ!!→-1");

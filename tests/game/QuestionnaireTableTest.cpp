@@ -19,8 +19,8 @@ namespace {
 
 const char* FigureName(Figure f) {
   static const char* const names[] = {
-      "Lv",      "Hp",         "Attack",    "Intellect",  "Spirit",  "Darkness", "Love",
-      "Sociability", "Control", "Musicality", "Weirdness", "Creativity", "Mystery", "Affinity",
+      "Lv",          "Hp",      "Attack",     "Intellect", "Spirit",     "Darkness", "Love",
+      "Sociability", "Control", "Musicality", "Weirdness", "Creativity", "Mystery",  "Affinity",
   };
   return names[static_cast<int>(f)];
 }
@@ -79,8 +79,7 @@ std::string Name(const Place& p) {
 }
 
 TEST(QuestionnaireTable, SixtyQuestionsInSceneOrderWithFifteenSecondVariants) {
-  const std::set<int> twoVariants = {9, 11, 13, 15, 21, 23, 33, 53, 55, 57,
-                                     89, 91, 107, 109, 117};
+  const std::set<int> twoVariants = {9, 11, 13, 15, 21, 23, 33, 53, 55, 57, 89, 91, 107, 109, 117};
   const std::vector<Question>& questions = Questionnaire();
   ASSERT_EQ(questions.size(), 60u);
   for (std::size_t i = 0; i < questions.size(); ++i) {
@@ -98,9 +97,7 @@ TEST(QuestionnaireTable, SixtyQuestionsInSceneOrderWithFifteenSecondVariants) {
 
 TEST(QuestionnaireTable, EveryAnswerIsPickable) {
   // An empty answer is a row that cannot be chosen, so the player could never reach it.
-  ForEachAnswer([](const Place& p, const Answer& a) {
-    EXPECT_FALSE(a.Text.empty()) << Name(p);
-  });
+  ForEachAnswer([](const Place& p, const Answer& a) { EXPECT_FALSE(a.Text.empty()) << Name(p); });
 }
 
 TEST(QuestionnaireTable, TextsSurviveTheRoundTripThroughCodePage932) {
@@ -332,8 +329,7 @@ TEST(QuestionnaireParse, MalformedPiecesAreRejectedByName) {
       ParseEffects(c.Notation);
       ADD_FAILURE() << "accepted \"" << c.Notation << "\"";
     } catch (const std::invalid_argument& e) {
-      EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.Piece + "\""),
-                std::string::npos)
+      EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.Piece + "\""), std::string::npos)
           << c.Notation << " -> " << e.what();
     }
   }
@@ -356,27 +352,58 @@ TEST(ItemNames, EveryItemFromOneToSixtyThreeHasAPrintableName) {
 
 TEST(ItemNames, FixedNames) {
   const std::map<int, const char*> fixed = {
-      {1, "クオーベルソード"}, {2, "心の鍵"}, {3, "石"}, {4, "枯葉"}, {5, "赤い実"},
-      {6, "フワフワ"}, {9, "ハーブティ"}, {10, "アロマエキス"}, {11, "精神安定剤"},
-      {12, "ｽﾃｨｯｸﾊﾟﾝ"}, {13, "ﾛﾝｸﾞｽﾃｨｯｸﾊﾟﾝ"}, {17, "とるばたま"}, {20, "釣竿"},
-      {22, "タイヤクラゲ"}, {24, "電子キー"}, {27, "羊使いの銃"}, {28, "暗黒剣"},
-      {29, "古いアナログ時計"}, {30, "とあるアルゴリズム"}, {31, "チップ"}, {32, "裏コマンド"},
-      {33, "カウガールの投げ縄"}, {35, "腐ったｽﾃｨｯｸﾊﾟﾝ"}, {36, "腐ったﾛﾝｸﾞｽﾃｨｯｸﾊﾟﾝ"},
-      {37, "ロボット"}, {38, "しあわせの機械"}, {40, "青い金魚"}, {41, "金魚"}, {47, "AK47"},
-      {49, "妖精の粉"}, {51, "コーラの空き缶"}, {52, "フォーリングスター"},
-      {55, "月見うさぎの尻尾"}, {56, "村長の下着"}, {57, "天使猫"}, {58, "凪"},
-      {59, "見覚えのある石炭"}, {60, "奇跡"}, {61, "ＣＤ"}, {62, "しおり"}, {63, "トライ"},
+      {1, "クオーベルソード"},
+      {2, "心の鍵"},
+      {3, "石"},
+      {4, "枯葉"},
+      {5, "赤い実"},
+      {6, "フワフワ"},
+      {9, "ハーブティ"},
+      {10, "アロマエキス"},
+      {11, "精神安定剤"},
+      {12, "ｽﾃｨｯｸﾊﾟﾝ"},
+      {13, "ﾛﾝｸﾞｽﾃｨｯｸﾊﾟﾝ"},
+      {17, "とるばたま"},
+      {20, "釣竿"},
+      {22, "タイヤクラゲ"},
+      {24, "電子キー"},
+      {27, "羊使いの銃"},
+      {28, "暗黒剣"},
+      {29, "古いアナログ時計"},
+      {30, "とあるアルゴリズム"},
+      {31, "チップ"},
+      {32, "裏コマンド"},
+      {33, "カウガールの投げ縄"},
+      {35, "腐ったｽﾃｨｯｸﾊﾟﾝ"},
+      {36, "腐ったﾛﾝｸﾞｽﾃｨｯｸﾊﾟﾝ"},
+      {37, "ロボット"},
+      {38, "しあわせの機械"},
+      {40, "青い金魚"},
+      {41, "金魚"},
+      {47, "AK47"},
+      {49, "妖精の粉"},
+      {51, "コーラの空き缶"},
+      {52, "フォーリングスター"},
+      {55, "月見うさぎの尻尾"},
+      {56, "村長の下着"},
+      {57, "天使猫"},
+      {58, "凪"},
+      {59, "見覚えのある石炭"},
+      {60, "奇跡"},
+      {61, "ＣＤ"},
+      {62, "しおり"},
+      {63, "トライ"},
   };
   for (const auto& [k, name] : fixed) EXPECT_STREQ(ItemNames()[k], name) << "item " << k;
 }
 
 TEST(ItemNames, NamedItemsEndAsTheirKindRequires) {
   const std::map<int, std::string> endings = {
-      {8, "の紋"},       {15, "の欠片"},     {16, "像"},           {18, "王剣"},
-      {19, "のローブ"},  {23, "電子工学書"}, {25, "の刻印"},       {26, "の腕"},
-      {34, "バッチ"},    {39, "教聖典"},     {42, "の欠片"},       {43, "達の宴"},
-      {44, "の耳"},      {45, "のサングラス"}, {46, "のカード"},   {48, "の丸焼き"},
-      {50, "の靴下"},    {53, "工作員バッチ"}, {54, "めんたま"},
+      {8, "の紋"},      {15, "の欠片"},       {16, "像"},       {18, "王剣"},
+      {19, "のローブ"}, {23, "電子工学書"},   {25, "の刻印"},   {26, "の腕"},
+      {34, "バッチ"},   {39, "教聖典"},       {42, "の欠片"},   {43, "達の宴"},
+      {44, "の耳"},     {45, "のサングラス"}, {46, "のカード"}, {48, "の丸焼き"},
+      {50, "の靴下"},   {53, "工作員バッチ"}, {54, "めんたま"},
   };
   for (const auto& [k, ending] : endings) {
     std::string name = ItemNames()[k];

@@ -26,6 +26,7 @@ struct ReportCase {
 };
 
 TEST(ReportChanges, LinesLevelUpAndItems) {
+  // clang-format off
   const ReportCase cases[] = {
       {"ARK over the threshold gains a level",
        [](tmy& p) { p.Lv = 2; p.Ark = 100; },
@@ -97,6 +98,7 @@ TEST(ReportChanges, LinesLevelUpAndItems) {
        }},
       {"nothing changed", [](tmy&) {}, [](tmy&) {}, {}, [](const tmy&) {}},
   };
+  // clang-format on
   for (const ReportCase& c : cases) {
     SCOPED_TRACE(c.name);
     FormFixture f;
@@ -111,7 +113,8 @@ TEST(ReportChanges, LinesLevelUpAndItems) {
     form.ReportChanges();
     std::vector<Logged> logged;
     for (int i = 12; i >= 1; --i) {
-      if (!form.LogText[i].empty()) logged.push_back({form.LogKind[i], Utf8FromSjis(form.LogText[i])});
+      if (!form.LogText[i].empty())
+        logged.push_back({form.LogKind[i], Utf8FromSjis(form.LogText[i])});
     }
     EXPECT_EQ(logged, c.lines);
     c.after(form.Player);

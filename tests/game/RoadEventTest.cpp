@@ -19,6 +19,7 @@ struct EventCase {
 };
 
 TEST(RoadEvent, EachEventAppliesAndReportsItsEffect) {
+  // clang-format off
   const EventCase cases[] = {
       {0, 800, "----＞音楽館", {3}, [](tmy& p) { p.Musicality = 2; },
        [](const tmy& p) { EXPECT_EQ(p.Hp, 20 + 3 + 2 + 1); }, {"HPが 6回復しました"}},
@@ -40,6 +41,7 @@ TEST(RoadEvent, EachEventAppliesAndReportsItsEffect) {
        {"暗黒が -1アップしました", "知性が -1アップしました", "攻撃力が -1アップしました",
         "HPが 5ダメージ!!→15", "LVが 1下がってしまった"}},
   };
+  // clang-format on
   for (const EventCase& c : cases) {
     SCOPED_TRACE(c.heading);
     FormFixture f;
@@ -54,7 +56,7 @@ TEST(RoadEvent, EachEventAppliesAndReportsItsEffect) {
     f.Random.Append({1, 1});
     f.Click(10, 10);  // pose question 9, whose answer 3 has no draw of its own
     f.Random.Append({1, 0, c.draw});
-    f.Pick(3);        // the closing reports, then starts the event
+    f.Pick(3);  // the closing reports, then starts the event
     EXPECT_EQ(form.Scene, c.begin);
     EXPECT_EQ(form.EventReturnScene, 11);
     int distance = form.Player.Distance();

@@ -16,7 +16,7 @@ TEST(RunEnd, ClearSavesThenReturnsToTheTitle) {
   f.Random.Append({1, 1});
   f.Click(10, 10);  // pose question 119
   f.Random.Append({1, 1, 1});
-  f.Pick(3);        // "1回": Control +1
+  f.Pick(3);  // "1回": Control +1
   EXPECT_EQ(form.Scene, 121);
   f.Random.Append({1, 1});
   f.Click(10, 10);

@@ -24,13 +24,13 @@ TEST(WorkedRun, FirstThreeQuestionsSetLevelAndHp) {
   EXPECT_THAT(f.LogLines()[0], "HPが 15回復しました");
   EXPECT_THAT(f.LogLines()[1], "LVが 3アップしました");
 
-  f.Random.Append({1,      // question 3, answer 2: Affinity +R(3)
-                   1, 1,   // no battle, no road event
-                   1, 1,   // after posing question 5
-                   2,      // question 5, answer 1: Affinity +R(5)
-                   1, 1,   // no battle, no road event
-                   1, 1}); // after posing question 7
-  f.Pick(2);  // "中学生の時": Lv x2
+  f.Random.Append({1,       // question 3, answer 2: Affinity +R(3)
+                   1, 1,    // no battle, no road event
+                   1, 1,    // after posing question 5
+                   2,       // question 5, answer 1: Affinity +R(5)
+                   1, 1,    // no battle, no road event
+                   1, 1});  // after posing question 7
+  f.Pick(2);                // "中学生の時": Lv x2
   EXPECT_EQ(form.Player.Lv, 6);
   f.Click(10, 10);  // pose question 5
   f.Pick(1);        // "男": Hp = 10 x Lv, Attack = 1
@@ -61,7 +61,8 @@ TEST(WorkedRun, GreetingNamesTheRunAndTheStartingScenesDrawNothing) {
   f.Random.Push(1);
   f.Click(10, 10);
   EXPECT_EQ(f.Form().Player.QuestionSet, 1);
-  EXPECT_EQ(f.Narrations.back(), "ピピピピ.....プレー回数 5回目 (ITEMがあるなら右クリックでHP回復)");
+  EXPECT_EQ(f.Narrations.back(),
+            "ピピピピ.....プレー回数 5回目 (ITEMがあるなら右クリックでHP回復)");
   // Scenes 1 to 3 close without a draw: only the question set was taken.
   f.Click(10, 10);
   f.Pick(1);
@@ -119,11 +120,11 @@ TEST(WorkedRun, ClosingDrawsBattleFirstThenRoadEvent) {
   TForm1& form = f.Form();
   form.Scene = 7;
   f.Random.Append({1, 1});
-  f.Click(10, 10);  // pose question 7
-  f.Random.Append({0,   // answer 1: Affinity +R(5)
-                   3,   // no battle
-                   0,   // a road event
-                   6}); // the poison swamp
+  f.Click(10, 10);       // pose question 7
+  f.Random.Append({0,    // answer 1: Affinity +R(5)
+                   3,    // no battle
+                   0,    // a road event
+                   6});  // the poison swamp
   f.Pick(1);
   EXPECT_EQ(form.Scene, 200);
   EXPECT_EQ(form.EventReturnScene, 9);

@@ -32,13 +32,20 @@ struct Asset {
 };
 
 const Asset kAssets[] = {
-    {"cg/00.bmp", Kind::Picture, 512, 384},   {"cg/title.bmp", Kind::Picture, 64, 48},
-    {"cg/0a.bmp", Kind::Picture, 64, 48},     {"cg/01.bmp", Kind::Picture, 64, 48},
-    {"dat/start.wav", Kind::Wave},            {"dat/3.wav", Kind::Wave},
-    {"dat/1.wav", Kind::Wave},                {"dat/slow.wav", Kind::Wave},
-    {"dat/time.wav", Kind::Wave},             {"dat/enemy_out.wav", Kind::Wave},
-    {"dat/KAIFUKU.wav", Kind::Wave},          {"dat/name.dat", Kind::Names},
-    {"dat/my.dat", Kind::Save},               {"qb.svg", Kind::Text},
+    {"cg/00.bmp", Kind::Picture, 512, 384},
+    {"cg/title.bmp", Kind::Picture, 64, 48},
+    {"cg/0a.bmp", Kind::Picture, 64, 48},
+    {"cg/01.bmp", Kind::Picture, 64, 48},
+    {"dat/start.wav", Kind::Wave},
+    {"dat/3.wav", Kind::Wave},
+    {"dat/1.wav", Kind::Wave},
+    {"dat/slow.wav", Kind::Wave},
+    {"dat/time.wav", Kind::Wave},
+    {"dat/enemy_out.wav", Kind::Wave},
+    {"dat/KAIFUKU.wav", Kind::Wave},
+    {"dat/name.dat", Kind::Names},
+    {"dat/my.dat", Kind::Save},
+    {"qb.svg", Kind::Text},
     {"qb.desktop", Kind::Text},
 };
 
@@ -180,12 +187,8 @@ TEST_P(AssetsTest, CommittedFileHasTheShapeTheGameReads) {
       EXPECT_EQ(names.size(), lines) << "a name is listed twice";
       break;
     }
-    case Kind::Save:
-      EXPECT_EQ(bytes, "0\r\n") << "a fresh save counts no runs";
-      break;
-    case Kind::Text:
-      EXPECT_FALSE(bytes.empty());
-      break;
+    case Kind::Save: EXPECT_EQ(bytes, "0\r\n") << "a fresh save counts no runs"; break;
+    case Kind::Text: EXPECT_FALSE(bytes.empty()); break;
   }
 }
 

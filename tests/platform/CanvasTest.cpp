@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -37,7 +37,6 @@ Colour SourcePixel(int x, int y) {
 Colour DestPixel(int x, int y) {
   return MakeColour(0x02, static_cast<std::uint8_t>(0x80 + x), static_cast<std::uint8_t>(0x90 + y));
 }
-
 
 TEST(CanvasBlockCopy, CopyAndOrCopyClippedAtEveryEdge) {
   struct Case {
@@ -248,7 +247,6 @@ TEST(CanvasShapes, WidePenLinesCoverABandOfItsWidth) {
     EXPECT_EQ(b.Pixel(c.outX1, c.outY1), kBackground) << c.name;
   }
 }
-
 
 // A wide line going on from where the last one ended finds its first spot drawn already, unless
 // something was drawn since: then the spot is drawn again. The expected picture has the first

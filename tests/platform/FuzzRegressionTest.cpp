@@ -16,8 +16,8 @@ const fs::path kSource = QB_SOURCE_DIR;
 
 std::vector<fs::path> Inputs(const std::string& reader) {
   std::vector<fs::path> files;
-  for (const fs::path& folder : {kSource / "fuzz" / "corpus" / reader,
-                                 kSource / "tests" / "fuzz-regressions" / reader}) {
+  for (const fs::path& folder :
+       {kSource / "fuzz" / "corpus" / reader, kSource / "tests" / "fuzz-regressions" / reader}) {
     if (!fs::is_directory(folder)) continue;
     for (const auto& e : fs::directory_iterator(folder)) {
       if (e.is_regular_file()) files.push_back(e.path());

@@ -44,7 +44,9 @@ Bytes MakeBmp(std::int32_t width, std::int32_t height, int bits, std::size_t dat
 
 class PictureFileTest : public ::testing::Test {
  protected:
-  std::string Write(const std::string& name, const Bytes& bytes) { return temp_.Write(name, bytes); }
+  std::string Write(const std::string& name, const Bytes& bytes) {
+    return temp_.Write(name, bytes);
+  }
   Bytes Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -60,9 +62,10 @@ Bitmap Pattern(int w, int h) {
   Bitmap b(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      b.SetPixel(x, y, MakeColour(static_cast<std::uint8_t>(10 + x * 20),
-                                  static_cast<std::uint8_t>(200 - y * 30),
-                                  static_cast<std::uint8_t>(x * 7 + y * 11)));
+      b.SetPixel(x, y,
+                 MakeColour(static_cast<std::uint8_t>(10 + x * 20),
+                            static_cast<std::uint8_t>(200 - y * 30),
+                            static_cast<std::uint8_t>(x * 7 + y * 11)));
   return b;
 }
 

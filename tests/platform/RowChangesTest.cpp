@@ -29,7 +29,9 @@ struct Model {
     H = h;
     Pixels.assign(static_cast<std::size_t>(w) * h * 3, 0);
   }
-  std::uint8_t* At(int x, int y) { return Pixels.data() + (static_cast<std::size_t>(y) * W + x) * 3; }
+  std::uint8_t* At(int x, int y) {
+    return Pixels.data() + (static_cast<std::size_t>(y) * W + x) * 3;
+  }
   void Put(int x, int y, Colour c) {
     if (x < 0 || y < 0 || x >= W || y >= H) return;
     std::uint8_t* p = At(x, y);

@@ -25,6 +25,7 @@ struct Layout {
 constexpr std::nullopt_t kOutside = std::nullopt;
 
 TEST(ViewportTest, FitsAndMapsEveryLayout) {
+  // clang-format off
   const std::vector<Layout> layouts = {
       {"plain window", 512, 384, 512, 384, 1, 0, 0,
        {{0, 0, PicturePoint{0, 0}},
@@ -73,6 +74,7 @@ TEST(ViewportTest, FitsAndMapsEveryLayout) {
       {"screen smaller than the picture", 400, 300, 400, 300, 1, -56, -42,
        {{0, 0, PicturePoint{56, 42}}, {399, 299, PicturePoint{455, 341}}}},
   };
+  // clang-format on
 
   for (const Layout& l : layouts) {
     SCOPED_TRACE(l.Name);
@@ -110,8 +112,8 @@ TEST(ViewportTest, DrawnBlocksMatchTheMapping) {
     int W, H, Scale;
     std::uint32_t Opaque;
   };
-  const Case cases[] = {{3, 2, 1, 0}, {8, 6, 2, 0xFF000000}, {10, 7, 3, 0}, {13, 6, 3, 0},
-                        {2, 1, 1, 0}};
+  const Case cases[] = {
+      {3, 2, 1, 0}, {8, 6, 2, 0xFF000000}, {10, 7, 3, 0}, {13, 6, 3, 0}, {2, 1, 1, 0}};
   constexpr std::uint32_t kUntouched = 0x00ABCDEF;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.W) + " x " + std::to_string(c.H));
@@ -179,8 +181,8 @@ TEST(ViewportTest, DrawnPartTouchesOnlyItsBlocks) {
         }
         ASSERT_EQ(surface[static_cast<std::size_t>(y) * c.SurfaceW + x], expected)
             << "at " << x << ", " << y;
-        const bool inArea = x >= area.X && x < area.X + area.W && y >= area.Y &&
-                            y < area.Y + area.H;
+        const bool inArea =
+            x >= area.X && x < area.X + area.W && y >= area.Y && y < area.Y + area.H;
         ASSERT_EQ(inArea, inPart) << "area at " << x << ", " << y;
       }
     }

@@ -60,7 +60,9 @@ Bytes MakeWav(const Format& f, const std::vector<std::int16_t>& samples,
 
 class WaveFileTest : public ::testing::Test {
  protected:
-  std::string Write(const std::string& name, const Bytes& bytes) { return temp_.Write(name, bytes); }
+  std::string Write(const std::string& name, const Bytes& bytes) {
+    return temp_.Write(name, bytes);
+  }
 
   test::TempDir temp_;
   const fs::path& dir_ = temp_.Path();

@@ -51,20 +51,19 @@ TEST_P(Replayed, GivesTheRecordedDumpsAndFiles) {
   if (s.recordAfter) EXPECT_TRUE(fs::exists(dir.Dir() / s.recordAfter));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenarios, Replayed,
-    ::testing::Values(Scenario{"clear", "6\r\n", "きろく6.txt"},
-                      Scenario{"game-over", "6\r\n", "きろく6.txt"},
-                      Scenario{"battle-escape", "5\r\n", nullptr},
-                      Scenario{"road-events", "5\r\n", nullptr},
-                      Scenario{"item-use", "5\r\n", nullptr},
-                      Scenario{"reset-yes-yes-no", "0\r\n", "きろく0.txt"},
-                      Scenario{"reset-yes-yes-yes", "5\r\n", nullptr}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& c : n) c = c == '-' ? '_' : c;
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Scenarios, Replayed,
+                         ::testing::Values(Scenario{"clear", "6\r\n", "きろく6.txt"},
+                                           Scenario{"game-over", "6\r\n", "きろく6.txt"},
+                                           Scenario{"battle-escape", "5\r\n", nullptr},
+                                           Scenario{"road-events", "5\r\n", nullptr},
+                                           Scenario{"item-use", "5\r\n", nullptr},
+                                           Scenario{"reset-yes-yes-no", "0\r\n", "きろく0.txt"},
+                                           Scenario{"reset-yes-yes-yes", "5\r\n", nullptr}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& c : n) c = c == '-' ? '_' : c;
+                           return n;
+                         });
 
 // The binary itself, for what only the command line shows: its exit statuses and messages,
 // and that bad input writes nothing.
@@ -74,8 +73,8 @@ struct CommandResult {
 };
 
 CommandResult RunBinary(const std::string& args, const fs::path& errFile) {
-  std::string cmd = std::string(QB_BINARY_DIR) + "/qb-replay " + args + " >/dev/null 2>" +
-                    errFile.string();
+  std::string cmd =
+      std::string(QB_BINARY_DIR) + "/qb-replay " + args + " >/dev/null 2>" + errFile.string();
   int raw = std::system(cmd.c_str());
   return {WEXITSTATUS(raw), Slurp(errFile)};
 }
@@ -128,13 +127,13 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
 TEST(ReplayCommand, ShotWritesTheLastFrame) {
   FormFixture dir;
   TempDir files;
-  std::ofstream(files.Path() / "script") << "frame\nshot " << (files.Path() / "s.bmp").string()
-                                         << "\n";
+  std::ofstream(files.Path() / "script")
+      << "frame\nshot " << (files.Path() / "s.bmp").string() << "\n";
   std::ofstream(files.Path() / "draws") << "";
-  CommandResult r = RunBinary("--dir " + dir.Dir().string() + " --draws " +
-                                  (files.Path() / "draws").string() + " --script " +
-                                  (files.Path() / "script").string(),
-                              files.Path() / "err");
+  CommandResult r =
+      RunBinary("--dir " + dir.Dir().string() + " --draws " + (files.Path() / "draws").string() +
+                    " --script " + (files.Path() / "script").string(),
+                files.Path() / "err");
   ASSERT_EQ(r.status, 0) << r.err;
   Bitmap shot, start;
   shot.LoadFromFile((files.Path() / "s.bmp").string());

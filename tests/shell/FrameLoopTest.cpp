@@ -15,7 +15,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-
 Bitmap Copy(const Bitmap& b) {
   Bitmap c(b.Width(), b.Height());
   BitBlt(c, 0, 0, b.Width(), b.Height(), b, 0, 0, RasterOp::Copy);

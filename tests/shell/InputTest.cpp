@@ -25,8 +25,8 @@ TEST(Input, OnlyANonEmptyAnswerRowIsPicked) {
     int y;
     bool picked;
   };
-  for (Case c : {Case{37, false}, Case{38, true}, Case{75, true}, Case{76, true},
-                 Case{114, false}, Case{227, false}, Case{228, false}, Case{383, false}}) {
+  for (Case c : {Case{37, false}, Case{38, true}, Case{75, true}, Case{76, true}, Case{114, false},
+                 Case{227, false}, Case{228, false}, Case{383, false}}) {
     QuestionFixture f;
     f.Random.Append({1, 1, 1});
     f.Click(200, c.y);
@@ -105,9 +105,12 @@ TEST(Input, ResetPromptResetsOnlyAfterYesYesNo) {
   };
   using R = DialogResult;
   const Case cases[] = {
-      {{R::Yes, R::Yes, R::No}, true, 3},      {{R::Yes, R::Yes, R::Yes}, false, 3},
-      {{R::No}, false, 1},                     {{R::Yes, R::No}, false, 2},
-      {{R::Closed}, false, 1},                 {{R::Yes, R::Closed}, false, 2},
+      {{R::Yes, R::Yes, R::No}, true, 3},
+      {{R::Yes, R::Yes, R::Yes}, false, 3},
+      {{R::No}, false, 1},
+      {{R::Yes, R::No}, false, 2},
+      {{R::Closed}, false, 1},
+      {{R::Yes, R::Closed}, false, 2},
       {{R::Yes, R::Yes, R::Closed}, false, 3},
   };
   for (const Case& c : cases) {

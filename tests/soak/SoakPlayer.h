@@ -139,7 +139,7 @@ class SoakPlayer {
       for (int i = 0; i < 3; ++i) {
         int r = static_cast<int>(rng_() % 3);
         script << "answer " << kReplies[r] << '\n';
-        dialogs.Replies.push_back(r == 0 ? DialogResult::Yes
+        dialogs.Replies.push_back(r == 0   ? DialogResult::Yes
                                   : r == 1 ? DialogResult::No
                                            : DialogResult::Closed);
       }
@@ -181,9 +181,8 @@ class SoakPlayer {
       }
       const bool middle = !options_.PlainClicks && rng_() % 16 == 0;
       script << (middle ? "middle " : "click ") << x << ' ' << y << '\n';
-      RunHandler(form, [&] {
-        form.cgMouseDown(middle ? MouseButton::Middle : MouseButton::Left, x, y);
-      });
+      RunHandler(form,
+                 [&] { form.cgMouseDown(middle ? MouseButton::Middle : MouseButton::Left, x, y); });
       if (form.Scene >= 0) started = true;
       if (form.Scene == -1 && started) plan.Cleared = lastScene >= 121 && lastScene <= 123;
       lastScene = form.Scene;
@@ -228,9 +227,14 @@ class SoakPlayer {
       std::int64_t Value;
     };
     const Expected expected[] = {
-        {"scene", -1},          {"playCount", plan.PlayCount}, {"lv", plan.Lv},
-        {"hp", plan.Hp},        {"ark", plan.Ark},             {"attack", plan.Attack},
-        {"distance", plan.Distance}, {"itemCount", plan.ItemCount},
+        {"scene", -1},
+        {"playCount", plan.PlayCount},
+        {"lv", plan.Lv},
+        {"hp", plan.Hp},
+        {"ark", plan.Ark},
+        {"attack", plan.Attack},
+        {"distance", plan.Distance},
+        {"itemCount", plan.ItemCount},
     };
     for (const Expected& e : expected) {
       std::int64_t got = DumpNumber(dump, e.Key);

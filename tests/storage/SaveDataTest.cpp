@@ -13,13 +13,13 @@ namespace fs = std::filesystem;
 TEST(SaveFile, CountIsReadFromTheFirstWholeNumber) {
   struct Case {
     std::string content;
-    int count;      // when read
+    int count;  // when read
     bool error;
   };
   const Case cases[] = {
-      {"7\r\n", 7, false},   {" 7\r\n", 7, false},        {"7", 7, false},
-      {"", 0, false},        {"  \r\n \r\n", 0, false},   {"-3\r\n", -3, false},
-      {"abc\r\n", 0, true},  {"99999999999\r\n", 0, true}, {"2147483647", 2147483647, false},
+      {"7\r\n", 7, false},      {" 7\r\n", 7, false},         {"7", 7, false},
+      {"", 0, false},           {"  \r\n \r\n", 0, false},    {"-3\r\n", -3, false},
+      {"abc\r\n", 0, true},     {"99999999999\r\n", 0, true}, {"2147483647", 2147483647, false},
       {"-2147483649", 0, true}, {"7x\r\n", 0, true},
   };
   for (const Case& c : cases) {
@@ -105,19 +105,21 @@ TEST(PlayRecord, SevenLinesInCodePage932) {
   tmy& p = form.Player;
   p.Lv = 5;
   p.Hp = -4;
+  // clang-format off
   p.Attack = 1; p.Intellect = 2; p.Spirit = -1; p.Darkness = -3; p.Love = 4;
   p.Sociability = 5; p.Control = 6; p.Musicality = 7; p.Weirdness = 8; p.Creativity = 9;
   p.Mystery = 10; p.Affinity = 33;
+  // clang-format on
   p.ItemCount() = 2;
   p.Distance() = 40;
   p.ItemFlag[17] = 2;
   p.ItemFlag[3] = 1;
   p.ItemFlag[12] = 0;
   f.Close();
-  const std::string expected =
-      S("KESTRELL プレー回数 3\r\n") + "LV 5\r\nHP -4\r\n" +
-      S("攻 1 知 2 精 -1 暗 -3 愛 4 社 5 制 6 音 7 怪 8 創 9 謎 10\r\n") +
-      S("TORVAとの相性 33％\r\n") + S("ITEM 2 距離 40Km\r\n") + S("石 / とるばたま / \r\n");
+  const std::string expected = S("KESTRELL プレー回数 3\r\n") + "LV 5\r\nHP -4\r\n" +
+                               S("攻 1 知 2 精 -1 暗 -3 愛 4 社 5 制 6 音 7 怪 8 創 9 謎 10\r\n") +
+                               S("TORVAとの相性 33％\r\n") + S("ITEM 2 距離 40Km\r\n") +
+                               S("石 / とるばたま / \r\n");
   EXPECT_EQ(f.ReadFile("きろく3.txt"), expected);
 
   // Saved again in the same run: one file, the later values.

@@ -31,7 +31,7 @@ FormFixture::FormFixture(DataFiles files) {
   }
   for (const auto& e : fs::directory_iterator(assets / "dat")) {
     std::string name = e.path().filename().string();
-    bool wanted = name == "my.dat" ? files.SaveFile
+    bool wanted = name == "my.dat"     ? files.SaveFile
                   : name == "name.dat" ? files.Names
                                        : files.Sounds;
     if (wanted) fs::copy_file(e.path(), dir_.Path() / "dat" / name);
@@ -39,7 +39,8 @@ FormFixture::FormFixture(DataFiles files) {
 }
 
 TForm1& FormFixture::Create() {
-  form_ = std::make_unique<TForm1>(FormServices{Mixer, Dialogs, Clock, Random, dir_.Path().string()});
+  form_ =
+      std::make_unique<TForm1>(FormServices{Mixer, Dialogs, Clock, Random, dir_.Path().string()});
   form_->OnPlayWave = [this](const std::string& name) { Sounds.push_back(name); };
   form_->OnSetNarration = [this](int row, const std::string& text) {
     if (row == 0) Narrations.push_back(Utf8FromSjis(text));

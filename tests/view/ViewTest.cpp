@@ -38,7 +38,6 @@ Bitmap Plain(int w, int h, Colour c) {
   return b;
 }
 
-
 // Writes text as the game's panels do: bold, in the game's face.
 void Write(Bitmap& b, int x, int y, const std::string& sjis, int size, Colour colour, bool opaque) {
   Canvas& c = b.Canvas();

@@ -11,6 +11,7 @@ namespace assetgen {
 namespace {
 
 // A gold Q on a night-blue tile with three stars, 16 x 16, each cell 3 x 3 in the icon.
+// clang-format off
 const PixelMap kIcon = {
     {{'n', Hex(0x141a48)}, {'m', Hex(0x242a62)}, {'h', Hex(0xfff2a8)}, {'y', Hex(0xffc83a)},
      {'o', Hex(0xf07a2a)}, {'d', Hex(0x080a24)}, {'w', Hex(0xdde2ff)}},
@@ -32,6 +33,7 @@ const PixelMap kIcon = {
         ".nnnnoooodnoodn.",
         "..nnnnddddnndd..",
     }};
+// clang-format on
 
 constexpr int kCell = 3;
 

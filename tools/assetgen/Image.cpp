@@ -93,9 +93,9 @@ std::string Image::EncodeBmp() const {
   PutLittleEndian(out, 40, 4);  // BITMAPINFOHEADER
   PutLittleEndian(out, std::uint32_t(width_), 4);
   PutLittleEndian(out, std::uint32_t(height_), 4);  // positive: rows run bottom-up
-  PutLittleEndian(out, 1, 2);                        // planes
-  PutLittleEndian(out, 24, 2);                       // bits per pixel
-  PutLittleEndian(out, 0, 4);                        // BI_RGB, uncompressed
+  PutLittleEndian(out, 1, 2);                       // planes
+  PutLittleEndian(out, 24, 2);                      // bits per pixel
+  PutLittleEndian(out, 0, 4);                       // BI_RGB, uncompressed
   PutLittleEndian(out, imageSize, 4);
   PutLittleEndian(out, 2835, 4);  // 72 dots per inch, in dots per metre
   PutLittleEndian(out, 2835, 4);

@@ -156,6 +156,7 @@ void DrawTitle(Image& canvas, int x0, int y0, int cell) {
 }
 
 // A lone watchtower on the hill, where the road of the game begins.
+// clang-format off
 const PixelMap kStartTower = {
     {{'#', Hex(0x0c0818)}, {'=', Hex(0x1c1430)}, {'o', Hex(0xffc24a)}, {'y', Hex(0xa86a2a)},
      {'^', Hex(0x140c22)}, {'f', Hex(0xd0484a)}, {'|', Hex(0x3a3050)}},
@@ -189,10 +190,12 @@ const PixelMap kStartTower = {
         ".###########..",
         "#############.",
     }};
+// clang-format on
 
 // ---------------------------------------------------------------------------------------
 // The title scene: a castle under the moon, with the game's initials in the sky.
 
+// clang-format off
 const PixelMap kMoon = {
     {{'o', Hex(0xf4ecb8)}, {'c', Hex(0xc8be88)}, {'-', Hex(0x3a3a6a)}},
     {
@@ -204,9 +207,11 @@ const PixelMap kMoon = {
         ".oooc-.",
         "..ooo..",
     }};
+// clang-format on
 
 // The letters sit in the sky like a constellation of gold blocks, with a dark drop shadow so
 // they stand off the stars.
+// clang-format off
 const PixelMap kTitleLetters = {
     {{'#', Hex(0xffd24a)}, {'+', Hex(0xfff2a8)}, {'=', Hex(0xc8842a)}, {'s', Hex(0x05060f)}},
     {
@@ -223,9 +228,11 @@ const PixelMap kTitleLetters = {
         ".=====s=#..=======ss",
         "..sssss.ss..sssssss.",
     }};
+// clang-format on
 
 // A castle of three towers with lit windows, a banner and an open gate, moonlit from the
 // right.
+// clang-format off
 const PixelMap kCastle = {
     {{'#', Hex(0x1b1638)}, {'=', Hex(0x3a3268)}, {'o', Hex(0xffcc50)}, {'y', Hex(0xb8782a)},
      {'^', Hex(0x231c44)}, {'r', Hex(0x3e3470)}, {'f', Hex(0xd84a54)}, {'|', Hex(0x6a6494)},
@@ -256,8 +263,10 @@ const PixelMap kCastle = {
         ".####=###dgwgd#=###########=",
         "############################",
     }};
+// clang-format on
 
 // The moonlit track that climbs from the foreground to the gate.
+// clang-format off
 const PixelMap kTitlePath = {
     {{'p', Hex(0x2c2852)}, {'q', Hex(0x3a3564)}},
     {
@@ -271,10 +280,12 @@ const PixelMap kTitlePath = {
         ".pppppqqqq.......",
         "pppppqqqq........",
     }};
+// clang-format on
 
 // ---------------------------------------------------------------------------------------
 // The departure: the town's west gate against the dawn, the road leading out through it.
 
+// clang-format off
 const PixelMap kDawnClouds = {
     {{'c', Hex(0x8a4a78)}, {'l', Hex(0xc06a78)}},
     {
@@ -285,7 +296,9 @@ const PixelMap kDawnClouds = {
         "...........................llll.......................",
         "......................lllcccccccl.....................",
     }};
+// clang-format on
 
+// clang-format off
 const PixelMap kRisingSun = {
     {{'o', Hex(0xfff0c0)}, {'y', Hex(0xffd890)}, {'h', Hex(0xf8b870)}},
     {
@@ -298,8 +311,10 @@ const PixelMap kRisingSun = {
         "oooooooooooooo",
         "oooooooooooooo",
     }};
+// clang-format on
 
 // The road runs from the gate's arch to the bottom edge, widening as it comes nearer.
+// clang-format off
 const PixelMap kDepartureRoad = {
     {{'r', Hex(0x8a6a58)}, {'s', Hex(0x74584a)}, {'e', Hex(0x5a4638)}},
     {
@@ -318,8 +333,10 @@ const PixelMap kDepartureRoad = {
         "..............errsrrrrrrrrrrsrrrrrrrrrrsrrrrrrrrre..............",
         ".............errrrrrrrrsrrrrrrrrrrsrrrrrrrrrrsrrrre.............",
     }};
+// clang-format on
 
 // The hero, seen from behind, setting out with a pack on the back.
+// clang-format off
 const PixelMap kTraveller = {
     {{'h', Hex(0x2a1a18)}, {'c', Hex(0x3c5a7a)}, {'p', Hex(0x6a4a2a)}, {'l', Hex(0x2a2430)},
      {'s', Hex(0x6a5044)}},
@@ -333,8 +350,10 @@ const PixelMap kTraveller = {
         ".l.l",
         "ssss",
     }};
+// clang-format on
 
 // Wall, towers and arch are backlit by the low sun: dark faces, a warm rim on their tops.
+// clang-format off
 const PixelMap kTownGate = {
     {{'#', Hex(0x3a2c44)}, {'=', Hex(0x4a3a52)}, {'+', Hex(0xc07a5a)}, {'^', Hex(0x2c2238)},
      {'r', Hex(0x7a4a50)}, {'w', Hex(0xffc870)}, {'f', Hex(0xe05048)}, {'|', Hex(0x8a6a6a)},
@@ -366,11 +385,13 @@ const PixelMap kTownGate = {
         "bbbbbbbbbbbbbbbbbbbbbbbbbk............kbbbbbbbbbbbbbbbbbbbbbbbbb",
         "bbbbbbbbbbbbbbbbbbbbbbbbbk............kbbbbbbbbbbbbbbbbbbbbbbbbb",
     }};
+// clang-format on
 
 // ---------------------------------------------------------------------------------------
 // The road: a track across fields at dusk, shown behind the whole game, so it stays dim and
 // quiet for the texts drawn over it.
 
+// clang-format off
 const PixelMap kDuskClouds = {
     {{'c', Hex(0x2c3050)}, {'l', Hex(0x3a3a5a)}},
     {
@@ -383,8 +404,10 @@ const PixelMap kDuskClouds = {
         ".....................llllcccccccll............................",
         "..........................ccccc...............................",
     }};
+// clang-format on
 
 // A few trees and a waymark along the horizon.
+// clang-format off
 const PixelMap kRoadsideTrees = {
     {{'t', Hex(0x1a2a24)}, {'u', Hex(0x22342c)}, {'k', Hex(0x2a2420)}, {'w', Hex(0x5a5040)}},
     {
@@ -402,6 +425,7 @@ const PixelMap kRoadsideTrees = {
         "....................................................tu.........",
         ".....................................................k.........",
     }};
+// clang-format on
 
 }  // namespace
 
@@ -428,8 +452,8 @@ Image StartScreen() {
   DrawTitle(canvas, (kWidth - 31 * 5) / 2, 26, 5);
 
   const std::string_view subtitle = "SIXTY QUESTIONS, ONE LONG ROAD";
-  PixelFont::WriteShadowed(canvas, subtitle, (kWidth - PixelFont::TextWidth(subtitle, 1)) / 2,
-                           96, 1, Hex(0xc4b4ff), Hex(0x1a1030));
+  PixelFont::WriteShadowed(canvas, subtitle, (kWidth - PixelFont::TextWidth(subtitle, 1)) / 2, 96,
+                           1, Hex(0xc4b4ff), Hex(0x1a1030));
   // A thin ornament under the subtitle.
   for (int x = 78; x < kWidth - 78; ++x)
     if (x % 4 != 0) canvas.Set(x, 107, Hex(0x5a4a9a));
@@ -446,8 +470,8 @@ Image StartScreen() {
 
 Image TitleScene() {
   Image image(64, 48);
-  image.DitheredRamp(0, 40, {Hex(0x060818), Hex(0x0b1030), Hex(0x141a48), Hex(0x221f58),
-                             Hex(0x33296a)});
+  image.DitheredRamp(0, 40,
+                     {Hex(0x060818), Hex(0x0b1030), Hex(0x141a48), Hex(0x221f58), Hex(0x33296a)});
   Stars(image, 0x7177u, 34, 0, 30, {Hex(0x4a5080), Hex(0x7a80b0), Hex(0xc0c6ee)});
   image.Stamp(kMoon, 52, 5);
   FillBelowRidge(image, 48, Hex(0x1d1838), Hex(0x2c2650), 40, {{64, 6, 18}, {23, 2, 4}});
@@ -459,8 +483,9 @@ Image TitleScene() {
 }
 Image DepartureScene() {
   Image image(64, 48);
-  image.DitheredRamp(0, 34, {Hex(0x1c2050), Hex(0x3a2e6a), Hex(0x6a3c78), Hex(0xa8506e),
-                             Hex(0xd8705a), Hex(0xf0a060)});
+  image.DitheredRamp(
+      0, 34,
+      {Hex(0x1c2050), Hex(0x3a2e6a), Hex(0x6a3c78), Hex(0xa8506e), Hex(0xd8705a), Hex(0xf0a060)});
   Stars(image, 0x0a0au, 8, 0, 8, {Hex(0x5a5a90), Hex(0x8a86b8)});
   image.Stamp(kDawnClouds, 0, 6);
   image.Stamp(kRisingSun, 25, 26);
@@ -474,8 +499,8 @@ Image DepartureScene() {
 }
 Image RoadScene() {
   Image image(64, 48);
-  image.DitheredRamp(0, 20, {Hex(0x1a2040), Hex(0x232a4a), Hex(0x2e3454), Hex(0x3c3e5c),
-                             Hex(0x4c4862)});
+  image.DitheredRamp(0, 20,
+                     {Hex(0x1a2040), Hex(0x232a4a), Hex(0x2e3454), Hex(0x3c3e5c), Hex(0x4c4862)});
   image.Stamp(kDuskClouds, 0, 3);
   FillBelowRidge(image, 21, Hex(0x2a3246), Hex(0x343c54), 20, {{29, 3, 20}, {13, 1, 5}});
 
@@ -483,8 +508,8 @@ Image RoadScene() {
   // out from the vanishing point, in a few close, muted greens so that text over them reads.
   constexpr int kVanishX = 40, kVanishY = 18, kHorizon = 20;
   constexpr int kRowEdges[] = {20, 21, 23, 26, 30, 35, 41, 48};
-  const Rgb plots[] = {Hex(0x24382a), Hex(0x2a3e2c), Hex(0x30402c), Hex(0x283a30),
-                       Hex(0x343e2a), Hex(0x22342a)};
+  const Rgb plots[] = {Hex(0x24382a), Hex(0x2a3e2c), Hex(0x30402c),
+                       Hex(0x283a30), Hex(0x343e2a), Hex(0x22342a)};
   for (int y = kHorizon; y < 48; ++y) {
     int band = 0;
     while (kRowEdges[band + 1] <= y) ++band;

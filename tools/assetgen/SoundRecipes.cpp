@@ -11,6 +11,7 @@ using enum Decay;
 // numbers (60 is middle C, 72 the C above).
 // Fields: start, length, voice, pitch, slide to, volume, decay, duty, attack, vibrato.
 std::vector<SoundRecipe> BuildRecipes() {
+  // clang-format off
   return {
       // The click of a chosen answer: a bright falling blip with a tick on top. Every answer
       // plays it just before the next question's sound, so it is kept very short.
@@ -92,6 +93,7 @@ std::vector<SoundRecipe> BuildRecipes() {
            {270, 150, Square, 96, 96, 16, Pluck, 1, 2},
        }},
   };
+  // clang-format on
 }
 
 }  // namespace

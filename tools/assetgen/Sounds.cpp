@@ -41,12 +41,8 @@ std::int64_t Envelope(const Note& note, std::int64_t sample, std::int64_t length
       if (release > 0 && left < release) level = level * left / release;
       break;
     }
-    case Decay::Fall:
-      level = level * left / length;
-      break;
-    case Decay::Pluck:
-      level = level * left / length * left / length;
-      break;
+    case Decay::Fall: level = level * left / length; break;
+    case Decay::Pluck: level = level * left / length * left / length; break;
   }
   return level;
 }
@@ -77,18 +73,14 @@ void RenderNote(const Note& note, std::vector<std::int64_t>& mix) {
       const std::uint32_t lfo = std::uint32_t(i * 6 * 65536 / kSampleRate) << 16;
       cents += int(Triangle(lfo) * note.vibratoCents / 32767);
     }
-    const std::uint64_t step = std::uint64_t(MilliHertzOfCents(cents)) *
-                               (std::uint64_t(1) << 32) / (kSampleRate * 1000ull);
+    const std::uint64_t step = std::uint64_t(MilliHertzOfCents(cents)) * (std::uint64_t(1) << 32) /
+                               (kSampleRate * 1000ull);
     const std::uint32_t before = phase;
     phase += std::uint32_t(step);
     std::int64_t value = 0;
     switch (note.voice) {
-      case Voice::Square:
-        value = Square(phase, note.duty);
-        break;
-      case Voice::Triangle:
-        value = Triangle(phase);
-        break;
+      case Voice::Square: value = Square(phase, note.duty); break;
+      case Voice::Triangle: value = Triangle(phase); break;
       case Voice::Noise:
         if (phase < before) {
           const std::uint32_t bit = (noise ^ (noise >> 1)) & 1;

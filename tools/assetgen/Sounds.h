@@ -22,7 +22,7 @@ struct Note {
   int slideTo;  // pitch at the end of the note; equal to pitch for a steady note
   int volume;   // 0 to 100, relative to the other notes of the same sound
   Decay decay = Decay::Pluck;
-  int duty = 4;          // square voice: high part of the period in eighths
+  int duty = 4;  // square voice: high part of the period in eighths
   int attackMs = 2;
   int vibratoCents = 0;  // depth of a 6 Hz vibrato
 };

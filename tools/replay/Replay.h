@@ -12,7 +12,7 @@ struct Command {
   enum class Type { Click, Middle, Right, Move, Key, Answer, Frame, Dump, Shot, Close };
   Type Kind;
   int X = 0;
-  int Y = 0;  // also the key code, the frame count
+  int Y = 0;         // also the key code, the frame count
   std::string Text;  // the reply of answer, the path of shot
   int Line = 0;
 };

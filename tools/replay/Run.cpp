@@ -166,9 +166,7 @@ struct Driver {
         case Command::Type::Right:
           handle([&] { form.cgMouseDown(MouseButton::Right, c.X, c.Y); });
           break;
-        case Command::Type::Move:
-          form.cgMouseMove(c.X, c.Y);
-          break;
+        case Command::Type::Move: form.cgMouseMove(c.X, c.Y); break;
         case Command::Type::Key: {
           int key = c.Y;
           handle([&] { form.FormKeyDown(key); });
@@ -188,19 +186,13 @@ struct Driver {
             handle([&] { form.Timer1Timer(); });
           }
           break;
-        case Command::Type::Dump:
-          Dump(out);
-          break;
-        case Command::Type::Shot:
-          try {
-            form.cg.SaveToFile(c.Text);
+        case Command::Type::Dump: Dump(out); break;
+        case Command::Type::Shot: try { form.cg.SaveToFile(c.Text);
           } catch (const PictureError& e) {
             throw BadInput{"qb-replay: line " + std::to_string(c.Line) + ": " + e.what()};
           }
           break;
-        case Command::Type::Close:
-          handle([&] { form.FormClose(); });
-          return;
+        case Command::Type::Close: handle([&] { form.FormClose(); }); return;
       }
     }
   }

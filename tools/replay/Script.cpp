@@ -41,8 +41,8 @@ std::vector<Command> ParseScript(std::istream& in) {
     const std::string& verb = w[0];
     auto needArgs = [&](std::size_t n) {
       if (w.size() != n + 1) {
-        BadLine(number, "\"" + verb + "\" takes " + std::to_string(n) + " argument" +
-                            (n == 1 ? "" : "s"));
+        BadLine(number,
+                "\"" + verb + "\" takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
       }
     };
     auto point = [&](Command::Type type) {
@@ -111,8 +111,8 @@ std::vector<std::int64_t> ParseDraws(std::istream& in, const std::string& fileNa
     std::int64_t v = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
     if (ec != std::errc() || end != word.data() + word.size() || v < 0 || word[0] == '+') {
-      throw BadInput{"qb-replay: " + fileName + ": not a non-negative whole number: " +
-                     word.substr(0, 40)};
+      throw BadInput{"qb-replay: " + fileName +
+                     ": not a non-negative whole number: " + word.substr(0, 40)};
     }
     draws.push_back(v);
   }

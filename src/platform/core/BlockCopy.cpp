@@ -23,10 +23,12 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
             RasterOp op) {
   if (dst.DrawingHeld()) return;
   // Clip against the source and the destination; what falls outside either is dropped.
+  // clang-format off
   if (sx < 0) { dx -= sx; w += sx; sx = 0; }
   if (sy < 0) { dy -= sy; h += sy; sy = 0; }
   if (dx < 0) { sx -= dx; w += dx; dx = 0; }
   if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+  // clang-format on
   w = std::min({w, src.Width() - sx, dst.Width() - dx});
   h = std::min({h, src.Height() - sy, dst.Height() - dy});
   if (w <= 0 || h <= 0) return;
@@ -84,8 +86,8 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
         x = std::min(dx, keptFrom);
         width = std::max(dx + w, keptTo) - x;
       }
-      c = CopiedRow{src.Serial(), srcRow, x + (sx - dx), x, width, srcChanges[srcRow],
-                    dstChanges[row], true};
+      c = CopiedRow{src.Serial(),       srcRow,          x + (sx - dx), x, width,
+                    srcChanges[srcRow], dstChanges[row], true};
     }
     return;
   }

@@ -186,7 +186,8 @@ const Canvas::LineShape& Canvas::ShapeOf(int dx, int dy, int w, bool withStart) 
 }
 
 bool Canvas::WideLineBySpans(int x0, int y0, int x1, int y1, int w, bool withStart) {
-  if (std::abs(static_cast<long long>(y1) - y0) > 4096) return false;  // far taller than any picture
+  if (std::abs(static_cast<long long>(y1) - y0) > 4096)
+    return false;  // far taller than any picture
   const LineShape& shape = ShapeOf(x1 - x0, y1 - y0, w, withStart);
   if (shape.Broken) return false;
   Bitmap& bm = *target_;

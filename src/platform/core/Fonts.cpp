@@ -86,8 +86,7 @@ struct FontEngine::Impl {
   Impl() {
     fc.config = FcInitLoadConfigAndFonts();
     if (fc.config) {
-      FcConfigParseAndLoadFromMemory(fc.config, reinterpret_cast<const FcChar8*>(kAliases),
-                                     FcTrue);
+      FcConfigParseAndLoadFromMemory(fc.config, reinterpret_cast<const FcChar8*>(kAliases), FcTrue);
     }
   }
 

@@ -15,8 +15,8 @@ struct GlyphRun {
 };
 
 struct Glyph {
-  int Left = 0;     // from the pen position to the first column of the coverage
-  int Top = 0;      // from the baseline up to the first row of the coverage
+  int Left = 0;  // from the pen position to the first column of the coverage
+  int Top = 0;   // from the baseline up to the first row of the coverage
   int Width = 0;
   int Rows = 0;
   int Advance = 0;  // pixels the pen moves on

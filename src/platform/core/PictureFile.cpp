@@ -57,9 +57,9 @@ struct Layout {
   int Width = 0;
   int Height = 0;
   bool TopDown = false;
-  bool PlainRgb = false;     // three bytes a pixel, uncompressed
+  bool PlainRgb = false;  // three bytes a pixel, uncompressed
   std::int64_t DataStart = 0;
-  std::int64_t Stride = 0;   // bytes a stored row, padded to four
+  std::int64_t Stride = 0;  // bytes a stored row, padded to four
   std::int64_t End() const { return DataStart + Stride * Height; }
 };
 
@@ -111,10 +111,9 @@ Layout CheckHeader(const std::string& path, SDL_RWops* rw) {
     if (paletteEntries > (std::int64_t{1} << bits)) Fail(path, "its palette is too large");
   }
   std::int64_t masks = (compression == kBitFields && infoSize == 40) ? 12 : 0;
-  std::int64_t dataStart = dataOffset != 0
-                               ? std::int64_t{dataOffset}
-                               : 14 + std::int64_t{infoSize} + masks +
-                                     paletteEntries * paletteEntrySize;
+  std::int64_t dataStart =
+      dataOffset != 0 ? std::int64_t{dataOffset}
+                      : 14 + std::int64_t{infoSize} + masks + paletteEntries * paletteEntrySize;
   std::int64_t stride = (width * bits + 31) / 32 * 4;
   if (dataStart + stride * height > fileSize) Fail(path, "the file is cut off");
 

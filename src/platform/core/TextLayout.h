@@ -18,12 +18,12 @@ struct TextLayout {
     int FirstRun;  // its runs start here in Runs
     int PenX;      // where the pen stands when it is drawn, from the cell's left
   };
-  int Width = 0;           // the advances of all characters
-  int FirstRow = 0;        // the rows and columns the runs cover, from the cell's top left
+  int Width = 0;     // the advances of all characters
+  int FirstRow = 0;  // the rows and columns the runs cover, from the cell's top left
   int LastRow = -1;
   int Left = 0;
-  int Right = 0;           // one past the last column
-  std::vector<Run> Runs;   // in the order of the characters
+  int Right = 0;          // one past the last column
+  std::vector<Run> Runs;  // in the order of the characters
   std::vector<Character> Characters;
 };
 

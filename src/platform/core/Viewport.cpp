@@ -37,8 +37,8 @@ Viewport Viewport::Fit(int windowWidth, int windowHeight, int surfaceWidth, int 
   v.SurfaceHeight = std::max(surfaceHeight, 1);
   v.PictureWidth = std::max(pictureWidth, 1);
   v.PictureHeight = std::max(pictureHeight, 1);
-  v.Scale = std::max(1, std::min(v.SurfaceWidth / v.PictureWidth,
-                                 v.SurfaceHeight / v.PictureHeight));
+  v.Scale =
+      std::max(1, std::min(v.SurfaceWidth / v.PictureWidth, v.SurfaceHeight / v.PictureHeight));
   v.OffsetX = FloorDiv(v.SurfaceWidth - v.ShownWidth(), 2);
   v.OffsetY = FloorDiv(v.SurfaceHeight - v.ShownHeight(), 2);
   return v;
@@ -60,8 +60,10 @@ PixelRect ShownArea(const Viewport& v, const PixelRect& part) {
   const int px0 = std::max(part.X, 0), px1 = std::min(part.X + part.W, v.PictureWidth);
   const int py0 = std::max(part.Y, 0), py1 = std::min(part.Y + part.H, v.PictureHeight);
   if (px0 >= px1 || py0 >= py1) return PixelRect{};
-  const int x0 = std::max(0, v.OffsetX + px0 * s), x1 = std::min(v.SurfaceWidth, v.OffsetX + px1 * s);
-  const int y0 = std::max(0, v.OffsetY + py0 * s), y1 = std::min(v.SurfaceHeight, v.OffsetY + py1 * s);
+  const int x0 = std::max(0, v.OffsetX + px0 * s),
+            x1 = std::min(v.SurfaceWidth, v.OffsetX + px1 * s);
+  const int y0 = std::max(0, v.OffsetY + py0 * s),
+            y1 = std::min(v.SurfaceHeight, v.OffsetY + py1 * s);
   if (x0 >= x1 || y0 >= y1) return PixelRect{};
   return PixelRect{x0, y0, x1 - x0, y1 - y0};
 }
@@ -78,7 +80,8 @@ void DrawScaled(const std::uint8_t* rgb, const Viewport& v, std::uint32_t* surfa
   const int firstColumn = (x0 - v.OffsetX) / s;
   for (int y = y0; y < y1;) {
     const int sy = (y - v.OffsetY) / s;
-    const std::uint8_t* src = rgb + (static_cast<std::size_t>(sy) * v.PictureWidth + firstColumn) * 3;
+    const std::uint8_t* src =
+        rgb + (static_cast<std::size_t>(sy) * v.PictureWidth + firstColumn) * 3;
     std::uint32_t* row = surface + static_cast<std::size_t>(y) * pitch;
     auto pixel = [&](int column) {
       const std::uint8_t* p = src + static_cast<std::size_t>(column - firstColumn) * 3;

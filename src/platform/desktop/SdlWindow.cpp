@@ -17,6 +17,7 @@ struct KeyCode {
   SDL_Keycode Sdl;
   int Vk;
 };
+// clang-format off
 constexpr KeyCode kKeys[] = {
     {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},      {SDLK_RETURN, 0x0D},   {SDLK_KP_ENTER, 0x0D},
     {SDLK_LSHIFT, 0x10},    {SDLK_RSHIFT, 0x10},   {SDLK_LCTRL, 0x11},    {SDLK_RCTRL, 0x11},
@@ -29,6 +30,7 @@ constexpr KeyCode kKeys[] = {
     {SDLK_KP_8, 0x68},      {SDLK_KP_9, 0x69},     {SDLK_KP_MULTIPLY, 0x6A},
     {SDLK_KP_PLUS, 0x6B},   {SDLK_KP_MINUS, 0x6D}, {SDLK_KP_PERIOD, 0x6E}, {SDLK_KP_DIVIDE, 0x6F},
 };
+// clang-format on
 
 // 0 for a key the game has no code for.
 int VirtualKey(SDL_Keycode k) {
@@ -63,8 +65,8 @@ void SdlWindow::Present(const Bitmap& picture) {
     std::fill(picture_.begin(), picture_.end(), 0);
     int w = std::min(picture.Width(), pictureWidth_);
     for (int y = 0; y < std::min(picture.Height(), pictureHeight_); ++y) {
-      std::memcpy(picture_.data() + static_cast<std::size_t>(y) * pictureWidth_ * 3,
-                  picture.Row(y), static_cast<std::size_t>(w) * 3);
+      std::memcpy(picture_.data() + static_cast<std::size_t>(y) * pictureWidth_ * 3, picture.Row(y),
+                  static_cast<std::size_t>(w) * 3);
     }
     shownSerial_ = 0;
     Redraw(false);
@@ -108,8 +110,8 @@ void SdlWindow::Redraw(const std::vector<PixelRect>& parts, bool full) {
     // The usual window format, filled directly.
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     for (const PixelRect& part : drawn) {
-      DrawScaled(picture_.data(), v, static_cast<std::uint32_t*>(target->pixels),
-                 target->pitch / 4, f->Amask, part);
+      DrawScaled(picture_.data(), v, static_cast<std::uint32_t*>(target->pixels), target->pitch / 4,
+                 f->Amask, part);
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   } else {
@@ -205,11 +207,8 @@ bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
           return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-          Redraw(true);
-          return false;
-        default:
-          return false;
+        case SDL_WINDOWEVENT_RESTORED: Redraw(true); return false;
+        default: return false;
       }
     case SDL_KEYDOWN: {
       SDL_Keycode k = e.key.keysym.sym;
@@ -227,10 +226,14 @@ bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
     }
     case SDL_MOUSEBUTTONDOWN: {
       MouseButton b;
-      if (e.button.button == SDL_BUTTON_LEFT) b = MouseButton::Left;
-      else if (e.button.button == SDL_BUTTON_MIDDLE) b = MouseButton::Middle;
-      else if (e.button.button == SDL_BUTTON_RIGHT) b = MouseButton::Right;
-      else return false;
+      if (e.button.button == SDL_BUTTON_LEFT)
+        b = MouseButton::Left;
+      else if (e.button.button == SDL_BUTTON_MIDDLE)
+        b = MouseButton::Middle;
+      else if (e.button.button == SDL_BUTTON_RIGHT)
+        b = MouseButton::Right;
+      else
+        return false;
       auto p = MapMouse(e.button.x, e.button.y);
       if (!p) return false;  // on the black margin: not on the picture
       out = InputEvent{};
@@ -250,14 +253,13 @@ bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
       out.Y = p->Y;
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
 bool SdlWindow::WaitEvent(InputEvent& event, int timeoutMs) {
-  const std::uint64_t deadline = MonotonicMilliseconds() + static_cast<std::uint64_t>(
-                                                               std::max(timeoutMs, 0));
+  const std::uint64_t deadline =
+      MonotonicMilliseconds() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
   for (;;) {
     if (closePending_) {
       closePending_ = false;

@@ -23,8 +23,7 @@ X11Calls LoadCalls(bool& ok) {
        Load(lib, "XSetErrorHandler", x.SetErrorHandler) && Load(lib, "XSync", x.Sync) &&
        Load(lib, "XFlush", x.Flush) && Load(lib, "XDefaultRootWindow", x.DefaultRoot) &&
        Load(lib, "XGetInputFocus", x.GetInputFocus) && Load(lib, "XQueryTree", x.QueryTree) &&
-       Load(lib, "XFree", x.Free) &&
-       Load(lib, "XGetTransientForHint", x.GetTransientForHint) &&
+       Load(lib, "XFree", x.Free) && Load(lib, "XGetTransientForHint", x.GetTransientForHint) &&
        Load(lib, "XGetWindowProperty", x.GetWindowProperty) &&
        Load(lib, "XSelectInput", x.SelectInput) && Load(lib, "XPending", x.Pending) &&
        Load(lib, "XNextEvent", x.NextEvent) && Load(lib, "XLookupKeysym", x.LookupKeysym) &&

@@ -18,8 +18,8 @@ bool HasWindowManager(SDL_Window* window) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  int status = x->GetWindowProperty(display, x->DefaultRoot(display), check, 0, 1, False,
-                                    XA_WINDOW, &type, &format, &count, &after, &data);
+  int status = x->GetWindowProperty(display, x->DefaultRoot(display), check, 0, 1, False, XA_WINDOW,
+                                    &type, &format, &count, &after, &data);
   bool found = status == Success && type == XA_WINDOW && count == 1;
   if (data) x->Free(data);
   return found;
