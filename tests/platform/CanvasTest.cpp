@@ -353,6 +353,39 @@ TEST(CanvasText, OpaqueCellAgainstTransparentGlyphs) {
   }
 }
 
+TEST(CanvasText, OpaqueCellIsOneEmTall) {
+  // The game's face fills its em with its ascent and descent, so a cell is exactly the size in
+  // pixels at 96 dots per inch.
+  struct Case {
+    int points;
+    int rows;
+  };
+  const Colour brush = 0x000080;
+  const int y0 = 3;
+  for (Case c : {Case{9, 12}, Case{10, 13}, Case{11, 15}, Case{12, 16}}) {
+    Bitmap b(300, 30);
+    Fill(b, kBackground);
+    Canvas& cv = b.Canvas();
+    cv.Font.Size = c.points;
+    cv.Font.Bold = true;
+    cv.Font.Color = clWhite;
+    cv.Brush.SetColor(brush);
+    cv.TextOut(0, y0, Sample());
+    EXPECT_EQ(cv.TextHeight(Sample()), c.rows) << c.points << " pt";
+    // The rows that show the brush anywhere: the glyphs never cover a whole row of the cell.
+    int first = -1, last = -1;
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x)
+        if (b.Pixel(x, y) == brush) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+    EXPECT_EQ(first, y0) << c.points << " pt";
+    EXPECT_EQ(last - first + 1, c.rows) << c.points << " pt";
+  }
+}
+
 TEST(CanvasText, SizesAndBoldWidenTheText) {
   Bitmap b(10, 10);
   Canvas& cv = b.Canvas();

@@ -156,7 +156,7 @@ TEST(MessageLog, LinesPositionsAndColours) {
       }
       // The line's cell: black from x = 2, as wide as the text, the background either side.
       const int w = Width(text, 9);
-      for (int row : {y, std::min(y + 12, 383)}) {
+      for (int row : {y, std::min(y + Height(9) - 1, 383)}) {
         EXPECT_EQ(shown.Pixel(1, row), kBg) << c.name << ", slot " << i + 1;
         EXPECT_EQ(shown.Pixel(2, row), clBlack) << c.name << ", slot " << i + 1;
         EXPECT_EQ(shown.Pixel(std::min(2 + w - 1, 511), row), clBlack)
@@ -403,9 +403,8 @@ const PanelCase kPanelCases[] = {
 };
 
 TEST(StatusPanel, LinesRightAlignedToThePicturesEdge) {
-  // Lines stand 16 pixels apart; a cell taller than that has its bottom row covered by the
-  // next line, so each line is measured on the rows that are its alone.
-  const int from = std::max(Height(12) - 16, 0), to = std::min(Height(12), 16);
+  // Each line's cell is one em, 16 pixels, tall: every row of it starts where the text does.
+  const int rows = Height(12);
   for (const PanelCase& c : kPanelCases) {
     ViewFixture f;
     TForm1& form = f.Form();
@@ -421,7 +420,7 @@ TEST(StatusPanel, LinesRightAlignedToThePicturesEdge) {
 
     for (const auto& [y, text] : c.lines) {
       const int w = Width(S(text), 12);
-      for (int row = y + from; row < y + to; ++row) {
+      for (int row = y; row < y + rows; ++row) {
         int left = 512, right = -1;
         for (int x = 0; x < 512; ++x)
           if (page.Pixel(x, row) != kBg) {
@@ -432,11 +431,6 @@ TEST(StatusPanel, LinesRightAlignedToThePicturesEdge) {
         EXPECT_EQ(left, 512 - w) << c.name << ": " << text << ", row " << row;
       }
     }
-    // Between the groups the background shows.
-    for (int y : {64, 96, 304, 336})
-      for (int row = y + from; row < y + 16; ++row)
-        for (int x = 0; x < 512; ++x)
-          ASSERT_EQ(page.Pixel(x, row), kBg) << c.name << " at y " << row;
   }
 }
 
@@ -459,6 +453,39 @@ TEST(StatusPanel, RedrawingLeavesNoTraceOfTheLastPanel) {
     f.Form().DrawStatus();
     EXPECT_EQ(FirstDifference(f.Form().Bitmaps[6], once.Form().Bitmaps[6]), "") << c.name;
     EXPECT_EQ(FirstDifference(f.Form().Bitmaps[7], once.Form().Bitmaps[7]), "") << c.name;
+  }
+}
+
+// --- Text cells --------------------------------------------------------------------------------
+
+TEST(TextCells, BackgroundShowsBetweenLogLinesAndBetweenThePanelsGroups) {
+  ViewFixture f;
+  TForm1& form = f.Form();
+  form.DrawStatus();
+  // Lines like the game's, none with a Latin descender, whose tail may reach below the cell.
+  const char* const lines[] = {"＞『はい』を選択",     "攻撃力が 1アップしました",
+                               "HPが 21回復しました",  "----BATTLE MODE----",
+                               "LVが 2アップしました", "相性が 3％アップしました"};
+  for (int i = 0; i < 12; ++i) form.AddLog(i % 9, S(lines[i % 6]));
+  f.Frames(1);
+  const Bitmap& shown = form.cg;
+
+  // Log lines stand 13 pixels apart in cells 12 pixels (one 9-point em) tall: the row under
+  // each cell is the background's, across the left half, which the status panel leaves alone.
+  for (int i = 1; i < 12; ++i) {
+    const int y = 233 + 13 * (i - 1);
+    ASSERT_EQ(shown.Pixel(2, y + 11), clBlack) << "line " << i << ": the cell's last row";
+    for (int x = 0; x < 256; ++x)
+      ASSERT_EQ(shown.Pixel(x, y + 12), kBg) << "under line " << i << " at x " << x;
+  }
+  // The status panel's lines fill their 16-pixel rows; the empty rows between the groups keep
+  // the background across the whole page.
+  const Bitmap& page = form.Bitmaps[6];
+  for (int y : {64, 96, 304, 336}) {
+    ASSERT_EQ(page.Pixel(511, y - 1), clBlack) << "the line above " << y;
+    ASSERT_EQ(page.Pixel(511, y + 16), clBlack) << "the line below " << y;
+    for (int row = y; row < y + 16; ++row)
+      for (int x = 0; x < 512; ++x) ASSERT_EQ(page.Pixel(x, row), kBg) << "at " << x << ", " << row;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -168,8 +169,18 @@ FontMetrics FontEngine::Metrics(int faceId, int points) {
   if (it != impl_->metrics.end()) return it->second;
   FontMetrics m;
   if (impl_->SetSize(face, pixels)) {
-    m.Ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
-    m.Descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+    // The cell is the face's ascent and descent taken together, scaled and rounded once. Each
+    // rounded up on its own would make the cell a pixel taller than the em, and opaque lines
+    // set one em apart would cover the background rows meant to stay between them. The
+    // baseline sits at the ascent rounded to the nearest pixel; the descent is what is left.
+    const FT_Size_Metrics& size = face->size->metrics;
+    FT_Pos ascent = size.ascender, cell = size.ascender - size.descender;  // 26.6 pixels
+    if (FT_IS_SCALABLE(face)) {
+      ascent = FT_MulFix(face->ascender, size.y_scale);
+      cell = FT_MulFix(face->ascender - face->descender, size.y_scale);
+    }
+    m.Ascent = static_cast<int>((ascent + 32) >> 6);
+    m.Descent = std::max(static_cast<int>((cell + 32) >> 6) - m.Ascent, 0);
   }
   impl_->metrics.emplace(key, m);
   return m;

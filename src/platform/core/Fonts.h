@@ -25,7 +25,8 @@ struct Glyph {
 
 struct FontMetrics {
   int Ascent = 0;   // pixels above the baseline
-  int Descent = 0;  // pixels below it; a text cell is Ascent + Descent high
+  int Descent = 0;  // pixels below it; a text cell is Ascent + Descent high, one em in the
+                    // game's face
 };
 
 class FontEngine {
