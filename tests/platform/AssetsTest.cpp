@@ -157,15 +157,22 @@ TEST_P(AssetsTest, CommittedFileHasTheShapeTheGameReads) {
       EXPECT_GE(seconds, 0.05);
       EXPECT_LE(seconds, 1.5);
       ASSERT_GE(data.size(), 4u);
-      // Loud enough to hear but with headroom for the mixer, and silent at both ends so
-      // that starting and stopping does not click.
+      // Loud enough to hear but with headroom for the mixer, so never clipped; centred on
+      // zero, since an offset wastes headroom and thumps on outputs that block it; and silent
+      // at both ends so that starting and stopping does not click.
       int peak = 0;
-      for (std::size_t i = 0; i + 1 < data.size(); i += 2)
-        peak = std::max(peak, std::abs(int(std::int16_t(U16(data, i)))));
+      std::int64_t sum = 0;
+      const std::size_t count = data.size() / 2;
+      for (std::size_t i = 0; i < count; ++i) {
+        const int sample = std::int16_t(U16(data, 2 * i));
+        peak = std::max(peak, std::abs(sample));
+        sum += sample;
+      }
       EXPECT_GE(peak, 32768 / 4) << "quieter than -12 dBFS";
       EXPECT_LE(peak, 32768 * 3 / 4) << "louder than -2.5 dBFS";
-      EXPECT_LE(std::abs(int(std::int16_t(U16(data, 0)))), 256);
-      EXPECT_LE(std::abs(int(std::int16_t(U16(data, data.size() - 2)))), 256);
+      EXPECT_LE(std::abs(double(sum) / double(count) / 32768.0), 0.002) << "an offset";
+      EXPECT_EQ(std::int16_t(U16(data, 0)), 0) << "the first sample";
+      EXPECT_EQ(std::int16_t(U16(data, 2 * (count - 1))), 0) << "the last sample";
       break;
     }
     case Kind::Names: {

@@ -9,19 +9,22 @@ using enum Decay;
 
 // Each sound is a short score. Times and lengths are in milliseconds, pitches MIDI note
 // numbers (60 is middle C, 72 the C above).
-// Fields: start, length, voice, pitch, slide to, volume, decay, duty, attack, vibrato.
+// A sound: file, length, smoothing, level, notes. A note: start, length, voice, pitch, slide
+// to, volume, decay, duty, attack, vibrato.
 std::vector<SoundRecipe> BuildRecipes() {
   // clang-format off
   return {
       // The click of a chosen answer: a bright falling blip with a tick on top. Every answer
-      // plays it just before the next question's sound, so it is kept very short.
-      {"1.wav", 110, 200,
+      // plays it just before the next question's sound, so it is kept very short, and the
+      // levels of the two make them sound equally loud (their loudest tenth of a second,
+      // weighted for the ear, within half a decibel).
+      {"1.wav", 110, 200, 135,
        {
            {0, 70, Square, 86, 81, 70, Pluck, 2, 1},
            {20, 80, Triangle, 93, 93, 45, Pluck, 4, 2},
        }},
       // A new question: two soft notes that rise at the end like a spoken question.
-      {"3.wav", 330, 150,
+      {"3.wav", 330, 150, 70,
        {
            {0, 120, Triangle, 76, 76, 70, Fall, 4, 3},
            {0, 110, Square, 76, 76, 22, Pluck, 1, 3},
@@ -29,7 +32,7 @@ std::vector<SoundRecipe> BuildRecipes() {
            {110, 200, Square, 81, 83, 22, Pluck, 1, 3},
        }},
       // The start of a run: an arpeggio up to a held C with a little vibrato, over a bass.
-      {"start.wav", 1000, 150,
+      {"start.wav", 1000, 150, 100,
        {
            {0, 90, Square, 67, 67, 55, Hold, 2, 2},
            {90, 90, Square, 72, 72, 55, Hold, 2, 2},
@@ -43,7 +46,7 @@ std::vector<SoundRecipe> BuildRecipes() {
            {360, 140, Noise, 118, 118, 22, Pluck, 4, 1},
        }},
       // A road event: three falling notes, the last one sagging, as if the hero stops short.
-      {"slow.wav", 720, 140,
+      {"slow.wav", 720, 140, 100,
        {
            {0, 180, Triangle, 81, 81, 75, Fall, 4, 4},
            {180, 180, Triangle, 77, 77, 75, Fall, 4, 4},
@@ -53,7 +56,7 @@ std::vector<SoundRecipe> BuildRecipes() {
            {360, 330, Square, 62, 57, 20, Fall, 4, 4},
        }},
       // An enemy appears: a fast tritone alarm over a low, trembling drone and a rumble.
-      {"time.wav", 820, 170,
+      {"time.wav", 820, 170, 100,
        {
            {0, 70, Square, 71, 71, 45, Pluck, 1, 1},
            {70, 70, Square, 77, 77, 45, Pluck, 1, 1},
@@ -68,7 +71,7 @@ std::vector<SoundRecipe> BuildRecipes() {
            {560, 260, Square, 52, 51, 30, Fall, 4, 3},
        }},
       // The enemy is beaten: a burst of falling noise, then a little rising jingle.
-      {"enemy_out.wav", 900, 190,
+      {"enemy_out.wav", 900, 190, 100,
        {
            {0, 340, Noise, 112, 84, 85, Pluck, 4, 1},
            {0, 200, Triangle, 52, 36, 60, Pluck, 4, 1},
@@ -79,7 +82,7 @@ std::vector<SoundRecipe> BuildRecipes() {
            {560, 340, Triangle, 72, 72, 55, Fall, 4, 4},
        }},
       // Healing: a ringing arpeggio that climbs two octaves and shimmers at the top.
-      {"KAIFUKU.wav", 820, 160,
+      {"KAIFUKU.wav", 820, 160, 100,
        {
            {0, 300, Triangle, 72, 72, 55, Pluck, 4, 2},
            {60, 300, Triangle, 76, 76, 55, Pluck, 4, 2},

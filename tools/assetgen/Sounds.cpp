@@ -47,15 +47,63 @@ std::int64_t Envelope(const Note& note, std::int64_t sample, std::int64_t length
   return level;
 }
 
-// The voices' waveforms at full scale, +-32767.
+constexpr std::int64_t kFull = 32767;  // a voice's full scale
+
+// The naive triangle, +-kFull; the vibrato swings the pitch with it.
 std::int64_t Triangle(std::uint32_t phase) {
   const std::int64_t p = phase;
   const std::int64_t half = std::int64_t(1) << 31;
-  return p < half ? -32767 + 65534 * p / half : 32767 - 65534 * (p - half) / half;
+  return p < half ? -kFull + 2 * kFull * p / half : kFull - 2 * kFull * (p - half) / half;
 }
 
-std::int64_t Square(std::uint32_t phase, int duty) {
-  return phase < (std::uint32_t(std::clamp(duty, 1, 7)) << 29) ? 32767 : -32767;
+// A square or triangle drawn naively has partials far above half the sample rate, which fold
+// back as whistles that follow no note. Each corner of the waveform is therefore rounded over
+// the two samples around it, by the polynomial residual of a band-limited step (for a jump)
+// or of a band-limited ramp (for a bend). One period is 2^32 of phase; a sample's distance from
+// a corner is counted in 65536ths of a sample.
+constexpr std::int64_t kOne = 65536;
+
+// Whether the sample at `phase` lies within one sample of `corner`, and if so how far past it.
+bool NearCorner(std::uint32_t phase, std::uint32_t corner, std::uint32_t step, std::int64_t& at) {
+  const std::int64_t past = std::int32_t(phase - corner);
+  if (std::abs(past) >= std::int64_t(step)) return false;
+  at = past * kOne / std::int64_t(step);
+  return true;
+}
+
+// What a band-limited unit step adds to the naive one, in 65536ths.
+std::int64_t StepResidual(std::int64_t at) {
+  return at < 0 ? (at + kOne) * (at + kOne) / (2 * kOne) : -(kOne - at) * (kOne - at) / (2 * kOne);
+}
+
+// Its integral: what a band-limited bend of one unit per sample adds, in 65536ths.
+std::int64_t RampResidual(std::int64_t at) {
+  const std::int64_t u = at < 0 ? at + kOne : kOne - at;
+  return u * u / kOne * u / kOne / 6;
+}
+
+std::int64_t BandLimitedTriangle(std::uint32_t phase, std::uint32_t step) {
+  std::int64_t value = Triangle(phase);
+  // The slope turns by 8 kFull per period at the bottom and back at the top.
+  const std::int64_t turn = 8 * kFull;
+  std::int64_t at = 0;
+  if (NearCorner(phase, 0, step, at)) value += (turn * RampResidual(at) * (step >> 4)) >> 44;
+  if (NearCorner(phase, std::uint32_t(1) << 31, step, at))
+    value -= (turn * RampResidual(at) * (step >> 4)) >> 44;
+  return value;
+}
+
+// A pulse that is high for `duty` eighths of its period, without its mean. A narrow pulse sits
+// low for most of its period; left so, the whole sound leans to one side, and normalising its
+// peak leaves the other side half empty.
+std::int64_t BandLimitedPulse(std::uint32_t phase, std::uint32_t step, int duty) {
+  duty = std::clamp(duty, 1, 7);
+  const std::uint32_t fall = std::uint32_t(duty) << 29;
+  std::int64_t value = phase < fall ? kFull : -kFull;
+  std::int64_t at = 0;
+  if (NearCorner(phase, 0, step, at)) value += 2 * kFull * StepResidual(at) / kOne;
+  if (NearCorner(phase, fall, step, at)) value -= 2 * kFull * StepResidual(at) / kOne;
+  return value - kFull * (2 * duty - 8) / 8;
 }
 
 // Adds one note to the mix.
@@ -79,19 +127,22 @@ void RenderNote(const Note& note, std::vector<std::int64_t>& mix) {
     phase += std::uint32_t(step);
     std::int64_t value = 0;
     switch (note.voice) {
-      case Voice::Square: value = Square(phase, note.duty); break;
-      case Voice::Triangle: value = Triangle(phase); break;
+      case Voice::Square: value = BandLimitedPulse(phase, std::uint32_t(step), note.duty); break;
+      case Voice::Triangle: value = BandLimitedTriangle(phase, std::uint32_t(step)); break;
       case Voice::Noise:
         if (phase < before) {
           const std::uint32_t bit = (noise ^ (noise >> 1)) & 1;
           noise = (noise >> 1) | (bit << 14);
         }
-        value = (noise & 1) ? 32767 : -32767;
+        value = (noise & 1) ? kFull : -kFull;
         break;
     }
     mix[std::size_t(at)] += value * note.volume / 100 * Envelope(note, i, length) / kUnit;
   }
 }
+
+// The pole of the high-pass, in 65536ths: 1 - 2 pi 20 Hz / 22050 Hz.
+constexpr std::int64_t kHighPassPole = kOne - kOne * 2 * 314159 * 20 / 100000 / kSampleRate;
 
 }  // namespace
 
@@ -100,21 +151,26 @@ std::vector<short> Render(const SoundRecipe& recipe) {
   std::vector<std::int64_t> mix(count, 0);
   for (const Note& note : recipe.notes) RenderNote(note, mix);
 
-  // Soften the raw chip edges a little.
+  // Soften the chip edges a little, and take out what offset is left (the noise voice wanders)
+  // with a gentle high-pass, whose corner lies far below the lowest note.
   std::int64_t smoothed = 0;
+  std::int64_t lastIn = 0, passed = 0;  // passed in 65536ths
   std::int64_t peak = 1;
   for (std::int64_t& sample : mix) {
     smoothed += (sample - smoothed) * recipe.smoothing / 256;
-    sample = smoothed;
+    passed = passed * kHighPassPole / kOne + (smoothed - lastIn) * kOne;
+    lastIn = smoothed;
+    sample = passed / kOne;
     peak = std::max(peak, std::abs(sample));
   }
 
-  // -6 dBFS leaves headroom when two sounds meet in the mixer.
-  constexpr std::int64_t kPeak = 16422;
+  // -6 dBFS leaves headroom when two sounds meet in the mixer; a recipe's level moves its
+  // peak from there so that sounds heard one after the other match in loudness.
+  const std::int64_t target = std::int64_t(16422) * recipe.level / 100;
   const std::int64_t fade = std::int64_t(kSampleRate) * 4 / 1000;
   std::vector<short> samples(count);
   for (std::size_t i = 0; i < count; ++i) {
-    std::int64_t value = mix[i] * kPeak / peak;
+    std::int64_t value = mix[i] * target / peak;
     const std::int64_t fromStart = std::int64_t(i), fromEnd = std::int64_t(count - 1 - i);
     if (fromStart < fade) value = value * fromStart / fade;
     if (fromEnd < fade) value = value * fromEnd / fade;

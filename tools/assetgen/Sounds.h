@@ -31,6 +31,7 @@ struct SoundRecipe {
   std::string_view file;
   int lengthMs;
   int smoothing;  // one-pole low-pass coefficient in 256ths; 256 leaves the mix untouched
+  int level;      // the peak in percent of -6 dBFS, so that sounds heard one after the other match
   std::vector<Note> notes;
 };
 
@@ -39,8 +40,9 @@ constexpr int kSampleRate = 22050;
 // The game's sounds, by file name.
 const std::vector<SoundRecipe>& SoundRecipes();
 
-// Renders a recipe to 16-bit samples, normalised to a peak of -6 dBFS and faded in and out
-// over a few milliseconds so that it starts and stops without a click.
+// Renders a recipe to 16-bit samples: band-limited voices without an offset, normalised to the
+// recipe's level and faded in and out over a few milliseconds so that it starts and stops on
+// zero without a click.
 std::vector<short> Render(const SoundRecipe& recipe);
 
 // A mono 16-bit PCM wave file.
