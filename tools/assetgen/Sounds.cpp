@@ -110,7 +110,9 @@ std::int64_t BandLimitedPulse(std::uint32_t phase, std::uint32_t step, int duty)
 void RenderNote(const Note& note, std::vector<std::int64_t>& mix) {
   const std::int64_t start = std::int64_t(note.startMs) * kSampleRate / 1000;
   const std::int64_t length = std::int64_t(note.lengthMs) * kSampleRate / 1000;
-  std::uint32_t phase = 0;
+  // A triangle starts at its rising zero crossing rather than at its bottom, which would start
+  // a low note with half a period's push to one side.
+  std::uint32_t phase = note.voice == Voice::Triangle ? std::uint32_t(1) << 30 : 0;
   std::uint32_t noise = 0x4001;  // 15-bit shift register of the noise voice
   for (std::int64_t i = 0; i < length; ++i) {
     const std::int64_t at = start + i;
