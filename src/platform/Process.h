@@ -7,4 +7,10 @@ namespace qb {
 // separator, so that a link to the binary elsewhere still finds the game's data beside it.
 std::string ExecutableDirectory();
 
+// Makes SIGHUP (the terminal that started the game closed) end the game the way SIGTERM
+// does: the hang-up is passed on as SIGTERM, so whatever answers SIGTERM answers it too (the
+// window's close, which saves). A hang-up that was ignored when the program started (nohup)
+// stays ignored.
+void HangUpAsTerminate();
+
 }  // namespace qb

@@ -42,6 +42,9 @@ void TForm1::FormCreate() {
     }
   }
 
+  // A save cut short before its rename leaves its new file beside the old one, which is still
+  // the last whole save: the leftovers go before the files are read.
+  RemoveUnfinishedSaves();
   LoadData();
 }
 

@@ -104,6 +104,9 @@ class TForm1 : public Unit1 {
   // The two halves of SaveData: the count of runs, and the record of run PlayCount.
   void WriteSaveFile();
   void WritePlayRecord();
+  // Removes the new files that saves cut short (by a kill, a crash) left beside the files
+  // they were to replace; run at start-up, before anything is read.
+  void RemoveUnfinishedSaves();
 
   // R(n): a whole number from 0 to n - 1 from the game's generator; R(n) for n <= 0 is 0 and
   // takes no draw.

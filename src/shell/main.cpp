@@ -9,15 +9,26 @@
 #include "platform/Window.h"
 #include "shell/Application.h"
 #include "shell/TForm1.h"
+#include "storage/SaveFiles.h"
+#include "storage/SaveFolderLock.h"
 
 int main() {
   using namespace qb;
   try {
+    const std::string programDir = ExecutableDirectory();
+    // Held to the end of the program: a second copy only says so and ends, touching no file.
+    SaveFolderLock saves(programDir + kSaveFolder);
+    HangUpAsTerminate();
     Desktop desktop("Q.B.", 512, 384);
+    if (saves.HeldElsewhere()) {
+      std::fprintf(stderr, "qb: %s\n", saves.Refusal().c_str());
+      desktop.ModalDialogs().ShowError(saves.Refusal());
+      return 1;
+    }
     Window& window = desktop.MainWindow();
     SystemClock clock;
     ClockSeededRandom random;
-    TForm1 form({desktop.Mixer(), desktop.ModalDialogs(), clock, random, ExecutableDirectory()});
+    TForm1 form({desktop.Mixer(), desktop.ModalDialogs(), clock, random, programDir});
 
     // The frame timer: one Timer1Timer per interval, measured from the end of the last one,
     // as a message-based timer fires. Dialogs keep it running through the modal idle hook.

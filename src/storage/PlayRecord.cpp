@@ -1,6 +1,7 @@
 // The play record: seven lines about the hero of run PlayCount, rewritten at every save.
 #include "platform/Cp932.h"
 #include "shell/TForm1.h"
+#include "storage/SaveFiles.h"
 #include "storage/TextFile.h"
 
 namespace qb {
@@ -26,9 +27,8 @@ void TForm1::WritePlayRecord() {
   };
   std::string content;
   for (const std::string& line : lines) content += line + "\r\n";
-  // The name is UTF-8, the file-name encoding of Linux desktops, so that a file manager shows
-  // it as きろく12.txt; the content stays code page 932.
-  ReplaceFile(ProgramPath("/きろく" + n(p.PlayCount) + ".txt"), content);
+  // The content stays code page 932 under its UTF-8 name.
+  ReplaceFile(ProgramPath(kRecordPrefix + n(p.PlayCount) + kRecordSuffix), content);
 }
 
 }  // namespace qb

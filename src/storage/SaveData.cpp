@@ -5,6 +5,7 @@
 
 #include "platform/Errors.h"
 #include "shell/TForm1.h"
+#include "storage/SaveFiles.h"
 #include "storage/TextFile.h"
 
 namespace qb {
@@ -46,7 +47,7 @@ void TForm1::LoadData() {
   // The item names do not depend on the save file: whatever goes wrong below is reported,
   // but the items still have their names.
   try {
-    const std::string countFile = ProgramPath("/dat/my.dat");
+    const std::string countFile = ProgramPath(kSaveFile);
     Player.PlayCount = ParseCount(ReadWholeFile(countFile, "the save file"), countFile);
 
     const std::string namesFile = ProgramPath("/dat/name.dat");
@@ -74,7 +75,7 @@ void TForm1::SaveData() {
 }
 
 void TForm1::WriteSaveFile() {
-  ReplaceFile(ProgramPath("/dat/my.dat"), std::to_string(Player.PlayCount) + "\r\n");
+  ReplaceFile(ProgramPath(kSaveFile), std::to_string(Player.PlayCount) + "\r\n");
 }
 
 }  // namespace qb

@@ -247,12 +247,22 @@ Game::Game() {
   fs::copy(source / "dat", dir_ / "dat", fs::copy_options::recursive);
 }
 
+Game::Game(SameFolderAs other) : dir_(other.First.dir_), ownsDir_(false) {
+  static int copies = 0;
+  tag_ = "-" + std::to_string(++copies + 1);
+}
+
+std::vector<fs::path> Game::HarnessFiles() const {
+  return {dir_ / ("stdout" + tag_ + ".txt"), dir_ / ("stderr" + tag_ + ".txt"), AudioFile()};
+}
+
 Game::~Game() {
   if (pid_ > 0 && !reaped_) {
     kill(-pid_, SIGKILL);
     waitpid(pid_, &status_, 0);
   }
   if (pid_ > 0) kill(-pid_, SIGKILL);  // a dialog's helper process left in the group
+  if (!ownsDir_) return;
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   if ((test && test->result()->Failed()) || !Env("QB_E2E_KEEP").empty()) {
     std::fprintf(stderr, "program folder kept: %s\n", dir_.c_str());
@@ -274,7 +284,8 @@ void Game::Start() {
 
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  const std::string out = (dir_ / "stdout.txt").string(), err = (dir_ / "stderr.txt").string();
+  const std::vector<fs::path> logs = HarnessFiles();
+  const std::string out = logs[0].string(), err = logs[1].string();
   posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawnattr_t attr;
@@ -308,7 +319,11 @@ std::optional<int> Game::WaitExit(Ms limit) {
   return WEXITSTATUS(status_);
 }
 
-std::string Game::Errors() const { return ReadFile(dir_ / "stderr.txt"); }
+std::string Game::Errors() const { return ReadFile(HarnessFiles()[1]); }
+
+void Game::Signal(int signal) {
+  if (pid_ > 0 && !reaped_) kill(pid_, signal);
+}
 
 // ---- the X display ---------------------------------------------------------------------------
 

@@ -89,12 +89,20 @@ int RunTool(const std::vector<std::string>& argv, Ms limit = Ms(5000));
 class Game {
  public:
   Game();
+  // Another copy of the game, from the same program folder as `first`; its standard output,
+  // standard error and sound go to files of its own there.
+  struct SameFolderAs {
+    const Game& First;
+  };
+  explicit Game(SameFolderAs other);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
   const fs::path& Dir() const { return dir_; }
-  fs::path AudioFile() const { return dir_ / "audio.raw"; }
+  fs::path AudioFile() const { return dir_ / ("audio" + tag_ + ".raw"); }
+  // The files the harness itself makes in the folder for this copy.
+  std::vector<fs::path> HarnessFiles() const;
 
   // Starts the binary in its own process group, with sound going to SDL's disk driver. The
   // folder is removed afterwards unless the test failed or $QB_E2E_KEEP is set.
@@ -105,11 +113,15 @@ class Game {
   std::optional<int> WaitExit(Ms limit);
   // What the game wrote to standard error, for failure messages.
   std::string Errors() const;
+  // Sends the game's process (not its group) a signal.
+  void Signal(int signal);
 
  private:
   void KillGroup();
 
   fs::path dir_;
+  bool ownsDir_ = true;
+  std::string tag_;  // tells the files of a second copy from the first's
   pid_t pid_ = -1;
   bool reaped_ = false;
   int status_ = 0;

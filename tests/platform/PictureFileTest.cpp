@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
+#include "support/Apart.h"
 #include "support/TempDir.h"
 
 namespace qb {
@@ -186,6 +188,23 @@ TEST_F(PictureFileTest, UnusableFilesThrowAndLeaveTheBitmapAsItWas) {
     }
     ExpectSamePixels(target, Pattern(2, 2));
   }
+}
+
+// A FIFO at a picture's name is refused at once, like a missing file: opened the ordinary way
+// it would wait for a writer for ever.
+TEST_F(PictureFileTest, AFifoIsRefusedWithoutWaiting) {
+  const std::string fifo = (dir_ / "fifo.bmp").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const test::Apart run = test::RunApart([&] {
+    try {
+      Bitmap().LoadFromFile(fifo);
+      return std::string("no error");
+    } catch (const PictureError& e) {
+      return std::string(e.what());
+    }
+  });
+  ASSERT_EQ(run.How, test::Apart::End::Returned) << "the loader hung or crashed";
+  EXPECT_NE(run.Text.find(fifo + ": a FIFO, not a regular file"), std::string::npos) << run.Text;
 }
 
 TEST_F(PictureFileTest, SavingWhereNoFileCanBeMadeThrows) {

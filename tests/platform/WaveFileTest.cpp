@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "platform/Errors.h"
 #include "platform/desktop/WaveFile.h"
+#include "support/Apart.h"
 #include "support/TempDir.h"
 
 namespace qb {
@@ -95,6 +97,23 @@ TEST_F(WaveFileTest, MonoAtHalfTheRateBecomesStereoAndKeepsItsEnd) {
     EXPECT_NEAR(out[at], 8000, 400) << "at " << at;
     EXPECT_NEAR(out[at + 1], 8000, 400) << "at " << at;
   }
+}
+
+// A FIFO at a wave's name is refused at once, like a missing file: opened the ordinary way
+// it would wait for a writer for ever.
+TEST_F(WaveFileTest, AFifoIsRefusedWithoutWaiting) {
+  const std::string fifo = (dir_ / "fifo.wav").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const test::Apart run = test::RunApart([&] {
+    try {
+      ReadWaveFile(fifo, 44100);
+      return std::string("no error");
+    } catch (const SoundError& e) {
+      return std::string(e.what());
+    }
+  });
+  ASSERT_EQ(run.How, test::Apart::End::Returned) << "the reader hung or crashed";
+  EXPECT_NE(run.Text.find(fifo + ": a FIFO, not a regular file"), std::string::npos) << run.Text;
 }
 
 TEST_F(WaveFileTest, UnusableFilesThrowSoundErrorNamingTheFile) {

@@ -1,8 +1,16 @@
 // The save file, the play record and what becomes of them when something goes wrong.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
 
+#include "storage/TextFile.h"
+#include "support/Apart.h"
 #include "support/FormFixture.h"
 
 namespace qb::test {
@@ -94,6 +102,177 @@ TEST(SaveFile, FirstCloseWithoutARunKeepsTheLastRecord) {
   f.Close();
   EXPECT_EQ(f.ReadFile("dat/my.dat"), "3\r\n");
   EXPECT_EQ(f.ReadFile("きろく3.txt"), "the record of run 3\r\n");
+}
+
+// ---- what stands at the save file's name --------------------------------------------------
+
+// A file's content, or what stands there instead; read without ever opening a FIFO.
+std::string WhatIsAt(const fs::path& file) {
+  std::error_code e;
+  const fs::file_status st = fs::status(file, e);
+  if (!fs::exists(st)) return "(nothing)";
+  if (fs::is_fifo(st)) return "(a FIFO)";
+  if (fs::is_directory(st)) return "(a folder)";
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// One start-up, one run begun, one close, in a program folder set up as the case says.
+struct SaveCase {
+  const char* Name;
+  // Permission bits are the point of the case: it runs as an ordinary user.
+  bool OrdinaryUser;
+  std::function<void(const fs::path&)> Before;  // the folder with dat/my.dat holding 41
+  const char* StartError;                       // part of the error at start-up; "" for none
+  int Count;                                    // PlayCount after start-up
+  const char* CloseError;                       // part of the error of the save at close
+  const char* SavedIn;                          // where the save should be
+  std::string Saved;                            // what is there after the close
+  // What the case leaves beside the save: "" when all is as it should be, else what is not.
+  std::function<std::string(const fs::path&)> Check = [](const fs::path&) { return ""; };
+};
+
+// The case's outcome as one text, so that it can come back from a child process: the error
+// at start-up, the count, the error at close, what the save left and what the checks found
+// after start-up and after the close, each ended by a zero byte.
+std::string RunSaveCase(const SaveCase& c) {
+  FormFixture f;
+  f.WriteFile("dat/my.dat", "41\r\n");
+  c.Before(f.Dir());
+  TForm1& form = f.Create();
+  auto firstError = [&] { return f.Dialogs.Errors.empty() ? "" : f.Dialogs.Errors[0]; };
+  std::string out = firstError() + '\0' + std::to_string(form.Player.PlayCount) + '\0';
+  std::string found = c.Check(f.Dir());
+  if (!found.empty()) found = "after start-up: " + found + "; ";
+  f.Click(10, 10);
+  f.Click(10, 10);
+  f.Dialogs.Errors.clear();
+  f.Close();
+  out += firstError() + '\0' + WhatIsAt(f.Dir() / c.SavedIn) + '\0';
+  const std::string afterClose = c.Check(f.Dir());
+  out += found + (afterClose.empty() ? "" : "after the close: " + afterClose) + '\0';
+  // The folder must be removable again by whoever made it.
+  fs::permissions(f.Dir() / "dat", fs::perms::owner_all, fs::perm_options::add);
+  return out;
+}
+
+std::vector<std::string> Fields(const std::string& outcome) {
+  std::vector<std::string> fields;
+  std::size_t from = 0;
+  for (std::size_t at; (at = outcome.find('\0', from)) != std::string::npos; from = at + 1)
+    fields.push_back(outcome.substr(from, at - from));
+  return fields;
+}
+
+void MakeFifo(const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0) << file; }
+
+TEST(SaveFile, WhatASaveGivesForWhatStandsAtItsName) {
+  const std::string blanks(static_cast<std::size_t>(kReadLimit) - 1, ' ');
+  auto noLeftover = [](const char* name) {
+    return [name](const fs::path& dir) {
+      return fs::exists(dir / name) ? std::string(name) + " is left" : "";
+    };
+  };
+  // clang-format off
+  const SaveCase cases[] = {
+      {"a plain file", false, [](const fs::path&) {},
+       "", 41, "", "dat/my.dat", "42\r\n", noLeftover("dat/my.dat.new")},
+      {"a link to a file elsewhere", false,
+       [](const fs::path& d) {
+         fs::create_directory(d / "saves");
+         fs::rename(d / "dat/my.dat", d / "saves/count");
+         fs::create_symlink("../saves/count", d / "dat/my.dat");
+         std::ofstream(d / "saves/count.new") << "99";  // what a save cut short left there
+       },
+       "", 41, "", "saves/count", "42\r\n",
+       [](const fs::path& d) -> std::string {
+         if (!fs::is_symlink(d / "dat/my.dat")) return "the link was replaced";
+         if (fs::read_symlink(d / "dat/my.dat") != "../saves/count") return "the link moved";
+         return fs::exists(d / "saves/count.new") ? "saves/count.new is left" : "";
+       }},
+      {"a link to nothing", false,
+       [](const fs::path& d) {
+         fs::remove(d / "dat/my.dat");
+         fs::create_symlink("count", d / "dat/my.dat");
+       },
+       "No such file", 0, "", "dat/count", "1\r\n",
+       [](const fs::path& d) {
+         return fs::is_symlink(d / "dat/my.dat") ? "" : "the link was replaced";
+       }},
+      {"a file protected from writing", true,
+       [](const fs::path& d) { fs::permissions(d / "dat/my.dat", fs::perms(0444)); },
+       "", 41, "Permission denied", "dat/my.dat", "41\r\n",
+       [](const fs::path& d) -> std::string {
+         if (fs::status(d / "dat/my.dat").permissions() != fs::perms(0444)) return "mode changed";
+         return fs::exists(d / "きろく42.txt") ? "a record after a failed save" : "";
+       }},
+      {"a folder protected from writing", true,
+       [](const fs::path& d) { fs::permissions(d / "dat", fs::perms(0555)); },
+       "", 41, "Permission denied", "dat/my.dat", "41\r\n", noLeftover("dat/my.dat.new")},
+      {"leftovers of saves cut short", false,
+       [](const fs::path& d) {
+         for (const char* name : {"dat/my.dat.new", "きろく10.txt.new", "きろく25.txt.new",
+                                  "きろく-3.txt.new", "きろく10.txt", "notes.txt.new",
+                                  "きろくx.txt.new", "dat/name.dat.new", "きろく10.txt.new.new"})
+           std::ofstream(d / name) << "kept?";
+       },
+       "", 41, "", "dat/my.dat", "42\r\n",
+       [](const fs::path& d) {
+         std::string wrong;
+         for (const char* gone : {"きろく10.txt.new", "きろく25.txt.new", "きろく-3.txt.new"})
+           if (fs::exists(d / gone)) wrong += std::string(gone) + " is left; ";
+         for (const char* kept : {"きろく10.txt", "notes.txt.new", "きろくx.txt.new",
+                                  "dat/name.dat.new", "きろく10.txt.new.new"})
+           if (!fs::exists(d / kept)) wrong += std::string(kept) + " was removed; ";
+         return wrong;
+       }},
+      {"a FIFO", false,
+       [](const fs::path& d) { fs::remove(d / "dat/my.dat"); MakeFifo(d / "dat/my.dat"); },
+       "not a regular file", 0, "not a regular file", "dat/my.dat", "(a FIFO)"},
+      {"a FIFO as the names file", false,
+       [](const fs::path& d) { fs::remove(d / "dat/name.dat"); MakeFifo(d / "dat/name.dat"); },
+       "name.dat: a FIFO, not a regular file", 41, "", "dat/my.dat", "42\r\n"},
+      {"a file as large as the reader reads", false,
+       [&](const fs::path& d) { std::ofstream(d / "dat/my.dat") << blanks << "7"; },
+       "", 7, "", "dat/my.dat", "8\r\n"},
+      {"a file larger than the reader reads", false,
+       [&](const fs::path& d) { std::ofstream(d / "dat/my.dat") << blanks << " 7"; },
+       "1048577 bytes", 0, "", "dat/my.dat", "1\r\n"},
+  };
+  // clang-format on
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const Apart run = RunApart([&] { return RunSaveCase(c); }, c.OrdinaryUser);
+    if (run.How == Apart::End::NoOrdinaryUser) {
+      ADD_FAILURE() << "no user nobody to run as: permission bits prove nothing for root";
+      continue;
+    }
+    if (run.How != Apart::End::Returned) {
+      ADD_FAILURE() << (run.How == Apart::End::Hung ? "start-up or the save hung" : "crashed");
+      continue;
+    }
+    const std::vector<std::string> out = Fields(run.Text);
+    ASSERT_EQ(out.size(), 5u) << run.Text;
+    const std::string& startError = out[0];
+    if (*c.StartError) {
+      EXPECT_NE(startError.find(c.StartError), std::string::npos) << startError;
+      EXPECT_NE(startError.find("dat/"), std::string::npos) << "names no file: " << startError;
+    } else {
+      EXPECT_EQ(startError, "");
+    }
+    EXPECT_EQ(out[1], std::to_string(c.Count));
+    const std::string& closeError = out[2];
+    if (*c.CloseError) {
+      EXPECT_NE(closeError.find(c.CloseError), std::string::npos) << closeError;
+      EXPECT_NE(closeError.find("dat/my.dat"), std::string::npos) << closeError;
+    } else {
+      EXPECT_EQ(closeError, "");
+    }
+    EXPECT_EQ(out[3], c.Saved);
+    EXPECT_EQ(out[4], "");
+  }
 }
 
 TEST(PlayRecord, SevenLinesInCodePage932) {

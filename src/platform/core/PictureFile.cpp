@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
+#include "platform/InputFile.h"
 
 namespace qb {
 
@@ -48,6 +50,22 @@ void PutU32(std::uint8_t* p, std::uint32_t v) {
 
 [[noreturn]] void Fail(const std::string& path, const std::string& why) {
   throw PictureError("cannot read the picture " + path + ": " + why);
+}
+
+// The picture file for SDL to read; only a regular file is opened, so that a FIFO at a
+// picture's name never blocks.
+RwOwner OpenPicture(const std::string& path) {
+  InputFile in(path);
+  if (!in.IsOpen()) Fail(path, in.Why());
+  std::FILE* stream = ::fdopen(in.Descriptor(), "rb");
+  if (!stream) Fail(path, std::strerror(errno));
+  in.Release();
+  RwOwner rw(SDL_RWFromFP(stream, SDL_TRUE));
+  if (!rw) {
+    std::fclose(stream);
+    Fail(path, SDL_GetError());
+  }
+  return rw;
 }
 
 // SDL's reader believes the sizes in the header and allocates for them before it reads a
@@ -140,8 +158,7 @@ void SwapRedAndBlue(std::uint8_t* __restrict to, const std::uint8_t* __restrict 
 }  // namespace
 
 void Bitmap::LoadFromFile(const std::string& path) {
-  RwOwner file(SDL_RWFromFile(path.c_str(), "rb"));
-  if (!file) Fail(path, SDL_GetError());
+  RwOwner file = OpenPicture(path);
   const Layout layout = CheckHeader(path, file.get());
   // The file is read in one go: SDL's reader asks for a few kilobytes at a time, and every
   // one of those reads costs a system call.

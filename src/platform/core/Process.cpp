@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include <signal.h>
+
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +16,22 @@ std::string ExecutableDirectory() {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return full.substr(0, slash);
+}
+
+namespace {
+
+void PassOnAsTerminate(int) { ::raise(SIGTERM); }
+
+}  // namespace
+
+void HangUpAsTerminate() {
+  struct sigaction now;
+  if (::sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = &PassOnAsTerminate;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace qb

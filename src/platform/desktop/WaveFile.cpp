@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
+#include <optional>
 
 #include "platform/Errors.h"
+#include "platform/InputFile.h"
 #include "platform/desktop/ChannelMixer.h"
 
 namespace qb {
@@ -33,15 +34,14 @@ std::uint32_t U32(const std::uint8_t* p) {
 }
 
 std::vector<std::uint8_t> ReadWhole(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary | std::ios::ate);
-  if (!in) Fail(fileName, "it cannot be opened");
-  std::streamoff size = in.tellg();
-  if (size < 0) Fail(fileName, "its size cannot be read");
-  if (size > kMaxFileBytes) Fail(fileName, "it is too large for a sound of the game");
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) Fail(fileName, "it cannot be read");
-  return bytes;
+  InputFile in(fileName);
+  if (!in.IsOpen()) Fail(fileName, in.Why());
+  std::optional<std::string> content = in.ReadAll(kMaxFileBytes);
+  if (!content) Fail(fileName, in.Why());
+  if (static_cast<std::int64_t>(content->size()) > kMaxFileBytes) {
+    Fail(fileName, "it is too large for a sound of the game");
+  }
+  return std::vector<std::uint8_t>(content->begin(), content->end());
 }
 
 // SDL's reader allocates each chunk at the size its header claims, so every chunk is checked

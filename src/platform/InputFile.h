@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qb {
+
+// A file of the game opened for reading, closed when this goes. Only a regular file (or a
+// link to one) is opened: a FIFO, a device or a folder standing at one of the game's names
+// would make the reading wait for ever or read something that never ends, so it is refused
+// at once, the way a file that is not there is.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // Why the file is not open, or why the last read failed: the system's reason, or what
+  // stands at the name instead of a regular file.
+  const std::string& Why() const { return why_; }
+  int Descriptor() const { return fd_; }
+  // The file's size when it was opened.
+  std::int64_t Size() const { return size_; }
+
+  // Everything from the start to the end of the file, but never more than limit + 1 bytes,
+  // so that a caller can tell a file beyond its limit even when it grew after it was opened.
+  // Nothing, with Why() set, when reading fails.
+  std::optional<std::string> ReadAll(std::int64_t limit);
+
+  // Hands the descriptor over to a new owner; this no longer closes it.
+  int Release();
+
+ private:
+  int fd_ = -1;
+  std::int64_t size_ = 0;
+  std::string why_;
+};
+
+}  // namespace qb

@@ -1,0 +1,15 @@
+#pragma once
+// The names of the files the game writes, relative to the folder it keeps them in.
+
+namespace qb {
+
+// The folder of the save file, and the save file itself in it.
+inline constexpr char kSaveFolder[] = "/dat";
+inline constexpr char kSaveFile[] = "/dat/my.dat";
+
+// The play record of run N is kRecordPrefix + N + kRecordSuffix. The name is UTF-8, the
+// file-name encoding of Linux desktops, so that a file manager shows it as きろく12.txt.
+inline constexpr char kRecordPrefix[] = "/きろく";
+inline constexpr char kRecordSuffix[] = ".txt";
+
+}  // namespace qb

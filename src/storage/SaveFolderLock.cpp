@@ -1,0 +1,63 @@
+#include "storage/SaveFolderLock.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace qb {
+namespace {
+
+constexpr char kLockFile[] = "/qb.lock";
+
+// The descriptor of the lock, for the child processes forked while it is held.
+int lockDescriptor = -1;
+
+// A forked child shares the lock with the program: a helper process still running after the
+// program died (a message box's) would keep the next copy out. Each child closes its share;
+// the program's own stays.
+void CloseInChild() {
+  if (lockDescriptor >= 0) ::close(lockDescriptor);
+}
+
+}  // namespace
+
+SaveFolderLock::SaveFolderLock(const std::string& folder) : folder_(folder) {
+  const std::string name = folder + kLockFile;
+  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  // A lock file made by another user is locked just as well through a descriptor for reading.
+  if (fd_ < 0) fd_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // Where no lock file can be made, no save can be made either, and every save says so: the
+  // game plays on without the lock.
+  if (fd_ < 0) return;
+  int r;
+  do {
+    r = ::flock(fd_, LOCK_EX | LOCK_NB);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0) {
+    // EWOULDBLOCK: another copy has it. Anything else (a file system without locks): as above.
+    heldElsewhere_ = errno == EWOULDBLOCK;
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  static const int registered = pthread_atfork(nullptr, nullptr, &CloseInChild);
+  (void)registered;
+  lockDescriptor = fd_;
+}
+
+SaveFolderLock::~SaveFolderLock() {
+  if (fd_ < 0) return;
+  lockDescriptor = -1;
+  ::close(fd_);
+}
+
+std::string SaveFolderLock::Refusal() const {
+  return "Q.B. is already running with its save file in " + folder_ +
+         ".\nOnly one copy can play from that folder at a time; this one ends without "
+         "touching any file.";
+}
+
+}  // namespace qb

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+namespace qb {
+
+// One copy of the game at a time for one save file. Two copies playing from the same folder
+// would both start their runs from the same count, and one run's record would be lost. The
+// lock is an flock on a file in the folder of the save file, held open for the life of the
+// program: the kernel lets it go however the program ends, so a crash never keeps the next
+// copy out. The game takes it before anything else; the replay driver and the tests, which
+// play in folders of their own, do not.
+class SaveFolderLock {
+ public:
+  explicit SaveFolderLock(const std::string& folder);
+  ~SaveFolderLock();
+  SaveFolderLock(const SaveFolderLock&) = delete;
+  SaveFolderLock& operator=(const SaveFolderLock&) = delete;
+
+  // Another copy of the game holds the lock of this folder.
+  bool HeldElsewhere() const { return heldElsewhere_; }
+  // What the second copy tells the player, naming the folder (UTF-8).
+  std::string Refusal() const;
+
+ private:
+  std::string folder_;
+  int fd_ = -1;
+  bool heldElsewhere_ = false;
+};
+
+}  // namespace qb

@@ -1,0 +1,134 @@
+// The game's process among others: a second copy in the same folder, a copy killed outright,
+// and the hang-up of the terminal that started it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <map>
+#include <thread>
+
+#include "e2e/Harness.h"
+#include "platform/Cp932.h"
+
+namespace qb::e2e {
+namespace {
+
+// Every file of the folder with its size and time of change, but those the harness makes.
+std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> Files(
+    const fs::path& dir, const std::vector<const Game*>& copies) {
+  std::vector<fs::path> harness;
+  for (const Game* g : copies)
+    for (const fs::path& p : g->HarnessFiles()) harness.push_back(p);
+  std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file() || std::count(harness.begin(), harness.end(), e.path())) continue;
+    files[fs::relative(e.path(), dir).string()] = {e.file_size(), e.last_write_time()};
+  }
+  return files;
+}
+
+// Waits until the game's standard error holds `text`.
+bool WaitForError(const Game& game, const std::string& text, Ms limit) {
+  const auto deadline = Clock::now() + limit;
+  while (Clock::now() < deadline) {
+    if (game.Errors().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(Ms(30));
+  }
+  return false;
+}
+
+// Starts the game of `game`, waits for its window and its start picture, and clicks on to
+// the first question of a run.
+Window StartARun(Display& x, const Game& game, const std::vector<Window>& others) {
+  Window w = 0;
+  for (auto deadline = Clock::now() + Ms(10000); !w && Clock::now() < deadline;) {
+    for (Window named : x.Named("Q.B."))
+      if (std::find(others.begin(), others.end(), named) == others.end()) w = named;
+    std::this_thread::sleep_for(Ms(20));
+  }
+  if (!w) return 0;
+  const std::optional<Rect> r = x.Geometry(w);
+  if (!r || !WaitForPicture(x, *r, LoadPicture(game.Dir() / "cg" / "00.bmp"), Ms(5000))) return 0;
+  // The start screen, the title, the greeting: a few clicks, each once the last has shown.
+  Shot shot = x.Grab(*r);
+  for (int click = 0; click < 8 && !AnswersOnShow(shot); ++click) {
+    Click(w, 10, 300);
+    shot = NextFrame(x, *r, shot, 2, Ms(1000));
+  }
+  if (!AnswersOnShow(shot)) return 0;
+  return w;
+}
+
+TEST(SingleCopy, ASecondCopyIsRefusedWhileTheFirstRunsAndAllowedOnceItIsKilled) {
+  Game first;
+  WriteFile(first.Dir() / "dat" / "my.dat", "3\r\n");
+  first.Start();
+  Display x;
+  const Window w1 = StartARun(x, first, {});
+  ASSERT_NE(w1, 0u) << "the first copy did not get to its first question\n" << first.Errors();
+
+  Game second(Game::SameFolderAs{first});
+  const auto before = Files(first.Dir(), {&first, &second});
+  second.Start();
+  ASSERT_TRUE(WaitForError(second, "already running", Ms(10000)))
+      << "the second copy did not say the game is already running\n"
+      << second.Errors();
+  EXPECT_NE(second.Errors().find((first.Dir() / "dat").string()), std::string::npos)
+      << "the message names no folder: " << second.Errors();
+  // The same words in the standard error message: its window and its box over it.
+  std::vector<Window> shown;
+  for (auto deadline = Clock::now() + Ms(8000); Clock::now() < deadline;) {
+    shown = x.Named("Q.B.");
+    if (shown.size() >= 3) break;
+    std::this_thread::sleep_for(Ms(50));
+  }
+  ASSERT_GE(shown.size(), 3u) << "no message box over the second copy";
+  std::this_thread::sleep_for(Ms(300));
+  Keep(x.Grab(x.Screen()), "second-copy-refused");
+  for (Window w : shown)
+    if (w != w1) x.Close(w);
+  const std::optional<int> refused = second.WaitExit(Ms(10000));
+  ASSERT_TRUE(refused) << "the second copy did not end when its message was closed";
+  EXPECT_EQ(*refused, 1);
+  EXPECT_TRUE(first.Running()) << first.Errors();
+  EXPECT_EQ(Files(first.Dir(), {&first, &second}), before) << "the second copy touched a file";
+
+  // Killed outright, the first copy saves nothing, and leaves no lock behind.
+  first.Signal(SIGKILL);
+  EXPECT_FALSE(first.WaitExit(Ms(5000)));
+  // Gone from the screen too: a new window may be given the old one's id.
+  for (auto deadline = Clock::now() + Ms(5000);
+       Clock::now() < deadline && !x.Named("Q.B.").empty();)
+    std::this_thread::sleep_for(Ms(20));
+  Game third(Game::SameFolderAs{first});
+  third.Start();
+  const Window w3 = StartARun(x, third, {});
+  ASSERT_NE(w3, 0u) << "no copy could start after the first was killed\n" << third.Errors();
+  EXPECT_EQ(third.Errors().find("already running"), std::string::npos) << third.Errors();
+  x.Close(w3);
+  const std::optional<int> code = third.WaitExit(Ms(10000));
+  ASSERT_TRUE(code) << third.Errors();
+  EXPECT_EQ(*code, 0) << third.Errors();
+  EXPECT_EQ(SavedCount(first), "4")
+      << "the third copy's run was not saved over the count the killed copy left";
+}
+
+TEST(Signals, HangUpSavesTheRunInProgressAsAClose) {
+  Game game;
+  WriteFile(game.Dir() / "dat" / "my.dat", "5\r\n");
+  game.Start();
+  Display x;
+  ASSERT_NE(StartARun(x, game, {}), 0u) << game.Errors();
+  game.Signal(SIGHUP);
+  const std::optional<int> code = game.WaitExit(Ms(10000));
+  ASSERT_TRUE(code) << "the game did not end by itself after SIGHUP\n" << game.Errors();
+  EXPECT_EQ(*code, 0) << game.Errors();
+  EXPECT_EQ(SavedCount(game), "6");
+  const std::string record = ReadFile(game.Dir() / "きろく6.txt");
+  EXPECT_EQ(record.substr(0, record.find("\r\n")), Sjis("KESTRELL プレー回数 6"))
+      << "no record of the run in progress";
+}
+
+}  // namespace
+}  // namespace qb::e2e
