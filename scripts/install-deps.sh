@@ -5,12 +5,10 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
   xvfb xdotool x11-utils
-  # SDL's X11 message box draws with the X server's core fonts.
-  xfonts-base
 )
 # The fuzz targets are built with clang's libFuzzer; only `make fuzz` asks for them.
 if [[ "${1:-}" == "--fuzz" ]]; then

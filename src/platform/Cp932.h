@@ -18,4 +18,9 @@ std::string Utf8FromSjis(std::string_view sjis);
 // Code page 932 to code points, for drawing.
 std::u32string CodePointsFromSjis(std::string_view sjis);
 
+// UTF-8 to code points, for drawing the messages that are not the game's own strings (an
+// error names a file, whose name may hold any character). A byte sequence that is not valid
+// UTF-8 turns into U+FFFD.
+std::u32string CodePointsFromUtf8(std::string_view utf8);
+
 }  // namespace qb

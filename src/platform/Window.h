@@ -21,7 +21,7 @@ class Window {
   virtual void Present(const Bitmap& picture) = 0;
   // Waits up to timeoutMs for the next event of the window. False when none came.
   virtual bool WaitEvent(InputEvent& event, int timeoutMs) = 0;
-  // Drops the mouse and key events that queued up while a modal dialog was open.
+  // Drops the mouse and key events that have queued up and not been read.
   virtual void FlushInput() = 0;
 };
 
@@ -31,8 +31,9 @@ std::uint64_t MonotonicMilliseconds();
 // The desktop platform: the window, the sound device and the dialogs, on SDL.
 class Desktop {
  public:
-  // Opens the window centred on the screen with the given caption and client size. Throws
-  // std::runtime_error when no window can be opened at all.
+  // Opens the window centred on the screen with the given caption and client size, on an X11
+  // or Wayland desktop. Throws std::runtime_error, saying why, when there is none or no window
+  // can be opened on it.
   Desktop(const std::string& title, int width, int height);
   ~Desktop();
   Desktop(const Desktop&) = delete;
@@ -41,10 +42,16 @@ class Desktop {
   Window& MainWindow();
   // The sound output; silent when no sound device could be opened.
   WaveMixer& Mixer();
+  // The dialog boxes, drawn inside the window over the picture.
   Dialogs& ModalDialogs();
-  // While a dialog is open, idle is called about every 10 ms on the caller's thread, so that
-  // the frames go on being drawn, as the form toolkit's modal loop kept its timers running.
-  void SetModalIdle(std::function<void()> idle);
+  // While a dialog is open, idle is called on the caller's thread whenever it is due, so that
+  // the frames go on being drawn, as the form toolkit's modal loop kept its timers running. It
+  // returns how many milliseconds may pass before it is due again.
+  void SetModalIdle(std::function<int()> idle);
+  // Called once if the display goes away while the game runs (the X server ends, the session
+  // is closed), just before the program ends with status 1: the last moment to save. Nothing
+  // can be shown by then; the dialogs write to standard error.
+  void SetDisplayLost(std::function<void()> lastWords);
 
  private:
   struct Impl;

@@ -32,14 +32,22 @@ int main() {
 
     // The frame timer: one Timer1Timer per interval, measured from the end of the last one,
     // as a message-based timer fires. Dialogs keep it running through the modal idle hook.
+    // It says how long it can wait until it is due again.
+    constexpr int kTimerOffWaitMs = 250;
     std::uint64_t due = MonotonicMilliseconds() + static_cast<std::uint64_t>(form.Timer1.Interval);
-    auto runTimer = [&] {
-      if (!form.Timer1.Enabled || MonotonicMilliseconds() < due) return;
-      RunHandler(form, [&] { form.Timer1Timer(); });
-      window.Present(form.cg);
-      due = MonotonicMilliseconds() + static_cast<std::uint64_t>(form.Timer1.Interval);
+    auto runTimer = [&]() -> int {
+      if (!form.Timer1.Enabled) return kTimerOffWaitMs;
+      if (MonotonicMilliseconds() >= due) {
+        RunHandler(form, [&] { form.Timer1Timer(); });
+        window.Present(form.cg);
+        due = MonotonicMilliseconds() + static_cast<std::uint64_t>(form.Timer1.Interval);
+      }
+      const std::uint64_t now = MonotonicMilliseconds();
+      return due > now ? static_cast<int>(due - now) : 0;
     };
     desktop.SetModalIdle(runTimer);
+    // When the display goes away, the game saves as a close would, if it still can.
+    desktop.SetDisplayLost([&] { RunHandler(form, [&] { form.FormClose(); }); });
 
     RunHandler(form, [&] { form.FormCreate(); });
     window.Present(form.cg);
@@ -69,6 +77,7 @@ int main() {
       }
       if (open) runTimer();
     }
+    desktop.SetDisplayLost(nullptr);  // saved already
     form.FormDestroy();
     return 0;
   } catch (const std::exception& e) {

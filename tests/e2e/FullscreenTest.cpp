@@ -43,21 +43,6 @@ long LitOutside(const Shot& screen, int ox, int oy) {
   return lit;
 }
 
-bool BarOnRow(const Shot& picture, int k) {
-  return picture.At(6, 38 * k + 19) == Rgb{128, 128, 128};
-}
-
-template <typename Pred>
-bool PollPicture(Display& x, const Rect& r, Ms limit, Shot& last, Pred pred) {
-  const auto deadline = Clock::now() + limit;
-  for (;;) {
-    last = x.Grab(r);
-    if (pred(last)) return true;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(Ms(30));
-  }
-}
-
 TEST(Fullscreen, AltEnterDoublesThePictureAndClicksStillPickTheirRow) {
   Game game;
   game.Start();

@@ -63,7 +63,7 @@ std::optional<int> Reap(pid_t pid, Ms limit, bool group) {
 }
 
 int XErrorsIgnored(::Display*, XErrorEvent*) {
-  // A window may vanish between listing it and asking about it (a dialog closing).
+  // A window may vanish between listing it and asking about it (the game ending).
   return 0;
 }
 
@@ -225,6 +225,78 @@ bool RowHasText(const Shot& p, int k) {
 
 bool EnemyLineShown(const Shot& p) { return TextMatch(p, 2, 17, "HP:", 11, clWhite) > 0.9; }
 
+bool BarOnRow(const Shot& p, int k) { return p.At(6, 38 * k + 19) == Rgb{128, 128, 128}; }
+
+// ---- the dialog boxes ---------------------------------------------------------------------
+
+namespace {
+
+Rgb BoxPixel(const Bitmap& b, int x, int y) { return RgbOf(b.Pixel(x, y)); }
+
+// A box as it opens, drawn by the game's own code.
+Bitmap Rendered(const DialogBox& box) {
+  Bitmap pixels;
+  box.Render(pixels);
+  return pixels;
+}
+
+}  // namespace
+
+bool ShowsBox(const Shot& picture, const DialogBox& box) {
+  const PixelRect f = box.Frame();
+  const PixelRect close = box.CloseBox();
+  const int buttonsTop = box.Button(0).Y;
+  const Bitmap pixels = Rendered(box);
+  for (int y = f.Y; y < buttonsTop; ++y) {
+    for (int x = f.X; x < f.X + f.W; ++x) {
+      const bool onClose =
+          x >= close.X && x < close.X + close.W && y >= close.Y && y < close.Y + close.H;
+      if (onClose || x < 0 || y < 0 || x >= picture.Width || y >= picture.Height) continue;
+      if (!(picture.At(x, y) == BoxPixel(pixels, x - f.X, y - f.Y))) return false;
+    }
+  }
+  return true;
+}
+
+std::optional<Rect> FindBox(const Shot& picture) {
+  // The colours of a caption bar and of the frame, as the game draws them.
+  const DialogBox sample(BoxKind::Error, U"", 512, 384);
+  const Bitmap pixels = Rendered(sample);
+  const PixelRect c = sample.Caption();
+  const Rgb caption = BoxPixel(pixels, c.X - sample.Frame().X + 2, c.Y - sample.Frame().Y + 2);
+  const Rgb frame = BoxPixel(pixels, 0, c.Y - sample.Frame().Y + 2);
+  constexpr int kLeastCaption = 150;  // no box is narrower, nothing else this wide and even
+  for (int y = 0; y < picture.Height; ++y) {
+    for (int x = 1; x + kLeastCaption < picture.Width; ++x) {
+      if (!(picture.At(x, y) == caption) || !(picture.At(x - 1, y) == frame)) continue;
+      int run = 0;
+      while (x + run < picture.Width && picture.At(x + run, y) == caption) ++run;
+      if (run < kLeastCaption) continue;
+      // The frame's left edge runs down from above the caption to the box's bottom.
+      const int left = x - 1, top = y - 1;
+      int bottom = y;
+      while (bottom + 1 < picture.Height && picture.At(left, bottom + 1) == frame) ++bottom;
+      int right = x + run;
+      while (right + 1 < picture.Width && picture.At(right, y) != frame) ++right;
+      return Rect{left, top, right - left + 1, bottom - top + 1};
+    }
+  }
+  return std::nullopt;
+}
+
+PicturePoint ButtonMiddle(const DialogBox& box, int i) {
+  const PixelRect b = box.Button(i);
+  return {b.X + b.W / 2, b.Y + b.H / 2};
+}
+
+DialogBox ResetPromptBox(int step) {
+  static const char* const kTexts[] = {
+      "おっと、初期化したい？\n今までの記録とか消えるけどいい？)", "本当に消えるけどいい？)",
+      "では初期化する場合は「いいえ」を選択してね)", "初期化完了...."};
+  const std::u32string text = CodePointsFromSjis(Sjis(kTexts[step]));
+  return DialogBox(step < 3 ? BoxKind::Confirm : BoxKind::Message, text, 512, 384);
+}
+
 // ---- processes -----------------------------------------------------------------------------
 
 int RunTool(const std::vector<std::string>& argv, Ms limit) {
@@ -261,7 +333,6 @@ Game::~Game() {
     kill(-pid_, SIGKILL);
     waitpid(pid_, &status_, 0);
   }
-  if (pid_ > 0) kill(-pid_, SIGKILL);  // a dialog's helper process left in the group
   if (!ownsDir_) return;
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   if ((test && test->result()->Failed()) || !Env("QB_E2E_KEEP").empty()) {
@@ -272,12 +343,14 @@ Game::~Game() {
   }
 }
 
-void Game::Start() {
+void Game::Start(const std::vector<std::string>& drop) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string_view v(*e);
     if (v.starts_with("SDL_AUDIODRIVER=") || v.starts_with("SDL_DISKAUDIOFILE=")) continue;
-    env.emplace_back(v);
+    bool dropped = false;
+    for (const std::string& name : drop) dropped = dropped || v.starts_with(name + "=");
+    if (!dropped) env.emplace_back(v);
   }
   env.push_back("SDL_AUDIODRIVER=disk");
   env.push_back("SDL_DISKAUDIOFILE=" + AudioFile().string());
@@ -290,7 +363,7 @@ void Game::Start() {
   posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  // A group of its own: the helper process SDL forks for each message box goes with it.
+  // A group of its own, so that nothing the game might start outlives the test.
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attr, 0);
   const std::vector<std::string> argv = {(dir_ / "qb").string()};
@@ -375,12 +448,6 @@ Window Display::WaitGameWindow(Ms limit) {
     std::this_thread::sleep_for(Ms(20));
   }
   return 0;
-}
-
-std::optional<Window> Display::Dialog(Window game) {
-  for (Window w : Named("Q.B."))
-    if (w != game) return w;
-  return std::nullopt;
 }
 
 std::optional<Rect> Display::Geometry(Window w) {

@@ -10,9 +10,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/Colour.h"
+#include "platform/desktop/DialogBox.h"
 
 struct _XDisplay;  // Xlib's connection, kept out of the tests' namespace
 
@@ -77,6 +79,8 @@ bool AnswersOnShow(const Shot& picture);
 bool RowHasText(const Shot& picture, int k);
 // The enemy line: "HP:" in white at 11 points with its top-left corner at (2, 17).
 bool EnemyLineShown(const Shot& picture);
+// The grey bar under the pointer is on answer row k.
+bool BarOnRow(const Shot& picture, int k);
 
 // ---- processes -----------------------------------------------------------------------------
 
@@ -104,12 +108,13 @@ class Game {
   // The files the harness itself makes in the folder for this copy.
   std::vector<fs::path> HarnessFiles() const;
 
-  // Starts the binary in its own process group, with sound going to SDL's disk driver. The
-  // folder is removed afterwards unless the test failed or $QB_E2E_KEEP is set.
-  void Start();
+  // Starts the binary in its own process group, with sound going to SDL's disk driver and
+  // without the environment variables named in `drop`. The folder is removed afterwards
+  // unless the test failed or $QB_E2E_KEEP is set.
+  void Start(const std::vector<std::string>& drop = {});
   bool Running();
   // The exit code once the game has ended by itself within `limit`; nullopt when it had to
-  // be killed (a game with a dialog open does not answer SIGTERM, so it gets SIGKILL).
+  // be killed.
   std::optional<int> WaitExit(Ms limit);
   // What the game wrote to standard error, for failure messages.
   std::string Errors() const;
@@ -146,8 +151,6 @@ class Display {  // a connection of the tests' own
   std::vector<Window> Named(const std::string& name);
   // The game's window ("Q.B.", the first to appear); 0 when none shows within `limit`.
   Window WaitGameWindow(Ms limit);
-  // A message box over the game: another mapped window named "Q.B.".
-  std::optional<Window> Dialog(Window game);
   std::optional<Rect> Geometry(Window w);
   Shot Grab(const Rect& r);
   // Asks the window to close, as its close box does.
@@ -157,6 +160,19 @@ class Display {  // a connection of the tests' own
   ::_XDisplay* dpy_ = nullptr;
   Window root_ = 0;
 };
+
+// ---- the dialog boxes the game draws over its picture ---------------------------------------
+
+// Whether the picture shows `box` as it opens: its frame, caption and text pixel for pixel. The
+// close box and the buttons, which change with the pointer and the focus, are left out.
+bool ShowsBox(const Shot& picture, const DialogBox& box);
+// Where a box of any text stands on the picture, found by its caption bar; none when no box
+// shows.
+std::optional<Rect> FindBox(const Shot& picture);
+// The middle of button i of `box`, in picture pixels.
+PicturePoint ButtonMiddle(const DialogBox& box, int i);
+// The reset prompt's boxes, in order: its three questions and its closing message.
+DialogBox ResetPromptBox(int step);
 
 // Mouse and keys through xdotool, in coordinates of the window. A run of xdotool that fails
 // fails the test.
@@ -173,6 +189,18 @@ std::string Id(Window w);
 Shot NextFrame(Display& x, const Rect& r, const Shot& before, int changes = 2, Ms limit = Ms(400));
 // Polls until the region shows `want` exactly, at most `limit`.
 bool WaitForPicture(Display& x, const Rect& r, const Shot& want, Ms limit, Shot* last = nullptr);
+// Polls until the region shows a picture `pred` accepts, at most `limit`; `last` is the last
+// picture seen.
+template <typename Pred>
+bool PollPicture(Display& x, const Rect& r, Ms limit, Shot& last, Pred pred) {
+  const auto deadline = Clock::now() + limit;
+  for (;;) {
+    last = x.Grab(r);
+    if (pred(last)) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(Ms(30));
+  }
+}
 
 // ---- sound ---------------------------------------------------------------------------
 

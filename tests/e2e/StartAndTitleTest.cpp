@@ -1,4 +1,5 @@
-// The game in a real window: the start picture, one click to the title, the close box.
+// The game in a real window: the start picture, one click to the title, the close box; and
+// the game without a display.
 #include <gtest/gtest.h>
 
 #include "e2e/Harness.h"
@@ -39,6 +40,17 @@ TEST(StartAndTitle, StartPictureThenTitleThenCloseBoxEndsTheGameCleanly) {
   for (const auto& entry : fs::directory_iterator(game.Dir()))
     EXPECT_FALSE(entry.path().filename().string().starts_with("きろく"))
         << "a play record was written: " << entry.path();
+}
+
+// Without a desktop to open the window on, the game says so and ends at once, instead of
+// running unseen.
+TEST(StartAndTitle, WithoutADisplayTheGameSaysWhyAndEnds) {
+  Game game;
+  game.Start({"DISPLAY", "WAYLAND_DISPLAY"});
+  const std::optional<int> code = game.WaitExit(Ms(5000));
+  ASSERT_TRUE(code) << "the game was still running after 5 s\n" << game.Errors();
+  EXPECT_EQ(*code, 1);
+  EXPECT_TRUE(game.Errors().starts_with("qb: cannot open the window: ")) << game.Errors();
 }
 
 }  // namespace

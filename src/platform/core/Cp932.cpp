@@ -78,6 +78,22 @@ Converter& FromSjisToUtf32() {
   return c;
 }
 
+Converter& FromUtf8ToUtf32() {
+  thread_local Converter c("UTF-32LE", "UTF-8");
+  return c;
+}
+
+constexpr char kUtf32Replacement[] = {'\xFD', '\xFF', '\0', '\0'};
+
+std::u32string FromUtf32Bytes(const std::string& bytes) {
+  std::u32string out(bytes.size() / 4, U'\0');
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + 4 * i);
+    out[i] = static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (b[3] << 24));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Sjis(std::string_view utf8) { return ToSjis().Run(utf8, {}, true); }
@@ -87,14 +103,11 @@ std::string Utf8FromSjis(std::string_view sjis) {
 }
 
 std::u32string CodePointsFromSjis(std::string_view sjis) {
-  static constexpr char kReplacement[] = {'\xFD', '\xFF', '\0', '\0'};
-  std::string bytes = FromSjisToUtf32().Run(sjis, std::string_view(kReplacement, 4), false);
-  std::u32string out(bytes.size() / 4, U'\0');
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + 4 * i);
-    out[i] = static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (b[3] << 24));
-  }
-  return out;
+  return FromUtf32Bytes(FromSjisToUtf32().Run(sjis, std::string_view(kUtf32Replacement, 4), false));
+}
+
+std::u32string CodePointsFromUtf8(std::string_view utf8) {
+  return FromUtf32Bytes(FromUtf8ToUtf32().Run(utf8, std::string_view(kUtf32Replacement, 4), false));
 }
 
 }  // namespace qb

@@ -160,6 +160,11 @@ int FontEngine::PixelsFromPoints(int points) {
 
 int FontEngine::FaceId(const std::string& faceName) { return impl_->Id(faceName); }
 
+bool FontEngine::HasGlyph(int faceId, char32_t codePoint) {
+  FT_Face face = impl_->faces[static_cast<std::size_t>(faceId)]->face;
+  return face && FT_Get_Char_Index(face, codePoint) != 0;
+}
+
 FontMetrics FontEngine::Metrics(int faceId, int points) {
   int pixels = PixelsFromPoints(points);
   FT_Face face = impl_->faces[static_cast<std::size_t>(faceId)]->face;

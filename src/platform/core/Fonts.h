@@ -40,6 +40,8 @@ class FontEngine {
   // The face of a name (a code page 932 string, as the game stores it), found on first use.
   int FaceId(const std::string& faceName);
   const Glyph& GetGlyph(int faceId, int points, bool bold, char32_t codePoint);
+  // Whether the face draws the character itself, rather than its empty stand-in.
+  bool HasGlyph(int faceId, char32_t codePoint);
   FontMetrics Metrics(int faceId, int points);
 
  private:

@@ -12,6 +12,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/InputFile.h"
+#include "platform/core/SdlOwners.h"
 
 namespace qb {
 
@@ -23,16 +24,6 @@ constexpr std::int64_t kMaxSide = 8192;
 
 constexpr std::uint32_t kRgb = 0;        // uncompressed
 constexpr std::uint32_t kBitFields = 3;  // uncompressed with colour masks
-
-struct RwCloser {
-  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-};
-using RwOwner = std::unique_ptr<SDL_RWops, RwCloser>;
-
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfaceOwner = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 std::uint32_t U16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 std::uint32_t U32(const std::uint8_t* p) {
@@ -54,13 +45,13 @@ void PutU32(std::uint8_t* p, std::uint32_t v) {
 
 // The picture file for SDL to read; only a regular file is opened, so that a FIFO at a
 // picture's name never blocks.
-RwOwner OpenPicture(const std::string& path) {
+SdlRwOwner OpenPicture(const std::string& path) {
   InputFile in(path);
   if (!in.IsOpen()) Fail(path, in.Why());
   std::FILE* stream = ::fdopen(in.Descriptor(), "rb");
   if (!stream) Fail(path, std::strerror(errno));
   in.Release();
-  RwOwner rw(SDL_RWFromFP(stream, SDL_TRUE));
+  SdlRwOwner rw(SDL_RWFromFP(stream, SDL_TRUE));
   if (!rw) {
     std::fclose(stream);
     Fail(path, SDL_GetError());
@@ -158,7 +149,7 @@ void SwapRedAndBlue(std::uint8_t* __restrict to, const std::uint8_t* __restrict 
 }  // namespace
 
 void Bitmap::LoadFromFile(const std::string& path) {
-  RwOwner file = OpenPicture(path);
+  SdlRwOwner file = OpenPicture(path);
   const Layout layout = CheckHeader(path, file.get());
   // The file is read in one go: SDL's reader asks for a few kilobytes at a time, and every
   // one of those reads costs a system call.
@@ -179,11 +170,11 @@ void Bitmap::LoadFromFile(const std::string& path) {
     return;
   }
 
-  RwOwner rw(SDL_RWFromConstMem(bytes.get(), static_cast<int>(size)));
+  SdlRwOwner rw(SDL_RWFromConstMem(bytes.get(), static_cast<int>(size)));
   if (!rw) Fail(path, SDL_GetError());
-  SurfaceOwner loaded(SDL_LoadBMP_RW(rw.get(), 0));
+  SdlSurfaceOwner loaded(SDL_LoadBMP_RW(rw.get(), 0));
   if (!loaded) Fail(path, SDL_GetError());
-  SurfaceOwner rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
+  SdlSurfaceOwner rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
   if (!rgb) Fail(path, SDL_GetError());
   loaded.reset();
 

@@ -52,14 +52,14 @@ struct KeyEqual {
 // all the time, so the cache starts again when it is full rather than growing for hours.
 constexpr std::size_t kMaxLayouts = 1024;
 
-TextLayout Make(int faceId, int points, bool bold, std::string_view text) {
+TextLayout Make(int faceId, int points, bool bold, std::u32string_view text) {
   FontEngine& fonts = FontEngine::Instance();
   const FontMetrics m = fonts.Metrics(faceId, points);
   TextLayout layout;
   layout.FirstRow = 0;
   layout.LastRow = -1;
   bool anyRun = false;
-  for (char32_t cp : CodePointsFromSjis(text)) {
+  for (char32_t cp : text) {
     const Glyph& g = fonts.GetGlyph(faceId, points, bold, cp);
     const int left = layout.Width + g.Left, top = m.Ascent - g.Top;
     layout.Characters.push_back({static_cast<int>(layout.Runs.size()), layout.Width});
@@ -84,9 +84,13 @@ const TextLayout& LayoutText(int faceId, int points, bool bold, std::string_view
   auto it = cache.find(KeyView{faceId, points, bold, text});
   if (it != cache.end()) return it->second;
   if (cache.size() >= kMaxLayouts) cache.clear();
-  TextLayout layout = Make(faceId, points, bold, text);
+  TextLayout layout = Make(faceId, points, bold, CodePointsFromSjis(text));
   return cache.emplace(Key{faceId, points, bold, std::string(text)}, std::move(layout))
       .first->second;
+}
+
+TextLayout LayoutCodePoints(int faceId, int points, bool bold, std::u32string_view text) {
+  return Make(faceId, points, bold, text);
 }
 
 }  // namespace qb

@@ -3,6 +3,7 @@
 // placed from the cell's top-left corner. The game draws the same few dozen strings every
 // frame; looking one up costs a fraction of placing its glyphs again. Private to the platform
 // layer.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,5 +30,9 @@ struct TextLayout {
 
 // The layout of a code page 932 string in a face, size and weight, made on first use.
 const TextLayout& LayoutText(int faceId, int points, bool bold, std::string_view text);
+
+// The layout of characters given as code points, made anew on every call: for a text that is
+// laid out once and drawn from then on, such as a dialog box's.
+TextLayout LayoutCodePoints(int faceId, int points, bool bold, std::u32string_view text);
 
 }  // namespace qb

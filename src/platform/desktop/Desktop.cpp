@@ -1,8 +1,7 @@
 #include <SDL.h>
-#include <langinfo.h>
 
 #include <chrono>
-#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "platform/desktop/SdlDialogs.h"
 #include "platform/desktop/SdlWaveMixer.h"
 #include "platform/desktop/SdlWindow.h"
+#include "platform/desktop/X11Desktop.h"
 
 namespace qb {
 
@@ -24,26 +24,34 @@ std::uint64_t MonotonicMilliseconds() {
 
 namespace {
 
-bool CodesetIsUtf8() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+constexpr char kX11[] = "x11";
+constexpr char kWayland[] = "wayland";
+
+// The video drivers that put a window on the player's desktop. SDL's others open nothing the
+// player can see (offscreen, dummy) or take the whole console (KMSDRM).
+bool IsDesktopDriver(const char* name) {
+  return name && (std::strcmp(name, kX11) == 0 || std::strcmp(name, kWayland) == 0);
 }
 
-// SDL's X11 message box draws its text through the locale, and shows Japanese only in a UTF-8
-// one: under LC_ALL=C its text is blank. The box reads the locale from the environment again
-// (it calls setlocale(LC_ALL, "")), so when the user's locale is not UTF-8 the environment is
-// changed to C.UTF-8 for the character type, not only this process's setting. Only LC_CTYPE is
-// taken from the environment here: the number formats stay those of C.
-void EnsureUtf8Locale() {
-  std::setlocale(LC_CTYPE, "");
-  if (CodesetIsUtf8()) return;
-  const char* all = std::getenv("LC_ALL");
-  ::setenv(all && *all ? "LC_ALL" : "LC_CTYPE", "C.UTF-8", 1);
-  if (!std::setlocale(LC_CTYPE, "") || !CodesetIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
 }
 
-// SDL itself, for the window and its events. Sound is opened on its own, later, so that a
-// machine without a sound device still gets its window.
+// Why neither desktop driver opened, in the terms the player can act on.
+std::string NoDesktop() {
+  const std::string display = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY");
+  return "no X11 or Wayland display (" +
+         (display.empty() ? std::string("DISPLAY is not set")
+                          : "no X server answers at DISPLAY=" + display) +
+         "; " +
+         (wayland.empty() ? std::string("WAYLAND_DISPLAY is not set")
+                          : "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland) +
+         ")";
+}
+
+// SDL itself, for the window and its events, on a desktop video driver only. Sound is opened
+// on its own, later, so that a machine without a sound device still gets its window.
 class SdlLibrary {
  public:
   SdlLibrary() {
@@ -52,16 +60,46 @@ class SdlLibrary {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A small window of a slow game has no reason to switch the desktop's compositor off.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // The reset prompt takes the focus from a fullscreen game; the game must stay on screen.
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Q.B.");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-    }
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) Fail(SDL_GetError());
+    OpenVideo();
   }
   ~SdlLibrary() { SDL_Quit(); }
   SdlLibrary(const SdlLibrary&) = delete;
   SdlLibrary& operator=(const SdlLibrary&) = delete;
+
+  bool OnX11() const { return std::strcmp(SDL_GetCurrentVideoDriver(), kX11) == 0; }
+
+ private:
+  [[noreturn]] static void Fail(const std::string& reason) {
+    SDL_Quit();
+    throw std::runtime_error("cannot open the window: " + reason);
+  }
+
+  // The desktop drivers in SDL's own order, the first that opens; or the one the player
+  // named in SDL_VIDEODRIVER, provided it is one of them.
+  void OpenVideo() {
+    const std::string named = Env("SDL_VIDEODRIVER");
+    if (!named.empty()) {
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(SDL_GetError());
+      if (!IsDesktopDriver(SDL_GetCurrentVideoDriver())) {
+        Fail("SDL_VIDEODRIVER=" + named + " shows no window on the desktop");
+      }
+      return;
+    }
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+      const char* driver = SDL_GetVideoDriver(i);
+      if (!IsDesktopDriver(driver)) continue;
+      // Without either variable libwayland has no socket to look for, and only complains.
+      if (std::strcmp(driver, kWayland) == 0 && Env("WAYLAND_DISPLAY").empty() &&
+          Env("XDG_RUNTIME_DIR").empty()) {
+        continue;
+      }
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+    }
+    Fail(NoDesktop());
+  }
 };
 
 // The window as the game sees it: every frame presented is also the moment to let the sound
@@ -87,7 +125,7 @@ class FrameWindow : public Window {
 
 struct Desktop::Impl {
   Impl(const std::string& title, int width, int height)
-      : window(title, width, height), dialogs(window) {
+      : window(title, width, height), dialogs(&window) {
     std::unique_ptr<SdlWaveMixer> sound = SdlWaveMixer::Open();
     SdlWaveMixer* device = sound.get();
     if (sound) {
@@ -103,18 +141,32 @@ struct Desktop::Impl {
   std::unique_ptr<WaveMixer> mixer;
   std::unique_ptr<FrameWindow> frames;
   SdlDialogs dialogs;
+  std::function<void()> lastWords;
 };
 
-Desktop::Desktop(const std::string& title, int width, int height) {
-  EnsureUtf8Locale();
-  impl_ = std::make_unique<Impl>(title, width, height);
+Desktop::Desktop(const std::string& title, int width, int height)
+    : impl_(std::make_unique<Impl>(title, width, height)) {
+  if (impl_->library.OnX11()) {
+    Impl* impl = impl_.get();
+    WatchForLostDisplay([impl] {
+      std::fputs("qb: the connection to the display was lost\n", stderr);
+      impl->dialogs.DisplayLost();
+      if (impl->lastWords) impl->lastWords();
+    });
+  }
+  // On Wayland a lost connection reaches the game as SDL's quit event, a close like any other.
 }
 
-Desktop::~Desktop() = default;
+Desktop::~Desktop() {
+  if (impl_->library.OnX11()) WatchForLostDisplay(nullptr);
+}
 
 Window& Desktop::MainWindow() { return *impl_->frames; }
 WaveMixer& Desktop::Mixer() { return *impl_->mixer; }
 Dialogs& Desktop::ModalDialogs() { return impl_->dialogs; }
-void Desktop::SetModalIdle(std::function<void()> idle) { impl_->dialogs.SetIdle(std::move(idle)); }
+void Desktop::SetModalIdle(std::function<int()> idle) { impl_->dialogs.SetIdle(std::move(idle)); }
+void Desktop::SetDisplayLost(std::function<void()> lastWords) {
+  impl_->lastWords = std::move(lastWords);
+}
 
 }  // namespace qb

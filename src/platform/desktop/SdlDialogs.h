@@ -1,40 +1,45 @@
 #pragma once
-#include <SDL.h>
-
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/Dialogs.h"
+#include "platform/desktop/DialogBox.h"
 
 namespace qb {
 
 class SdlWindow;
 
-// SDL's message boxes, modal to the game window, with the game's frames going on behind them.
+// The game's dialog boxes, drawn by the window over its picture, on the calling thread.
 //
-// SDL_ShowMessageBox does not return until the box is closed. The form toolkit's dialogs kept
-// the program's timers running meanwhile, and the game relies on that, so the box is shown from
-// a worker thread while this thread keeps calling the idle function and keeps the window
-// painted. On X11, SDL runs the box in a child process of its own (it forks, to keep its
-// setlocale call away from the program); this thread holds still until that fork is done.
+// Each box runs a modal loop of its own until it is answered: it waits for the window's input,
+// which goes to the box alone, and calls the idle function whenever it is due, so that the
+// game's frames go on behind the box, as the form toolkit's dialogs kept its timers running.
+// Without a window (before it exists, or once the display has gone) an error goes to standard
+// error and a question counts as closed.
 class SdlDialogs : public Dialogs {
  public:
-  explicit SdlDialogs(SdlWindow& window) : window_(window) {}
+  explicit SdlDialogs(SdlWindow* window) : window_(window) {}
 
-  void SetIdle(std::function<void()> idle) { idle_ = std::move(idle); }
+  // idle returns the milliseconds it can wait before it wants to run again.
+  void SetIdle(std::function<int()> idle) { idle_ = std::move(idle); }
+  // The display has gone: nothing can be shown any more.
+  void DisplayLost() { window_ = nullptr; }
 
   DialogResult Confirm(const std::string& text) override;
   void Message(const std::string& text) override;
   void ShowError(const std::string& utf8Text) override;
 
  private:
-  // The id of the button pressed, or -1 for the close box (and for a box that failed).
-  int Show(Uint32 flags, const std::string& utf8Text, const SDL_MessageBoxButtonData* buttons,
-           int buttonCount);
-  int ShowBlocking(const SDL_MessageBoxData& data);
+  // Whether a box can open now: there is a window, no box is open already (a box opened from
+  // the idle function, inside another) and, for a question, the window is not closing.
+  bool CanShow(bool question) const;
+  // The button pressed, counted from the left, or DialogBox::kClosed.
+  int Run(BoxKind kind, std::u32string_view text);
 
-  SdlWindow& window_;
-  std::function<void()> idle_;
+  SdlWindow* window_;
+  std::function<int()> idle_;
+  bool open_ = false;
 };
 
 }  // namespace qb

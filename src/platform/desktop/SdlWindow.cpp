@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/Bitmap.h"
-#include "platform/desktop/X11WindowManager.h"
+#include "platform/desktop/X11Desktop.h"
 
 namespace qb {
 
@@ -52,9 +52,14 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height)
   // The game reads no typed text; without this SDL keeps an input method busy for it.
   SDL_StopTextInput();
   picture_.assign(static_cast<std::size_t>(width) * height * 3, 0);
+  composed_.assign(picture_.size(), 0);
   source_.reset(SDL_CreateRGBSurfaceWithFormatFrom(picture_.data(), width, height, 24, width * 3,
                                                    SDL_PIXELFORMAT_RGB24));
-  if (!source_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+  composedSource_.reset(SDL_CreateRGBSurfaceWithFormatFrom(composed_.data(), width, height, 24,
+                                                           width * 3, SDL_PIXELFORMAT_RGB24));
+  if (!source_ || !composedSource_) {
+    throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+  }
   Redraw(true);  // black from the first moment, not whatever the server had there
 }
 
@@ -69,6 +74,7 @@ void SdlWindow::Present(const Bitmap& picture) {
                   static_cast<std::size_t>(w) * 3);
     }
     shownSerial_ = 0;
+    if (box_) Compose(PixelRect{0, 0, pictureWidth_, pictureHeight_});
     Redraw(false);
     return;
   }
@@ -76,10 +82,38 @@ void SdlWindow::Present(const Bitmap& picture) {
   // Rows of the same picture that have not been written since it was last shown are not even
   // compared.
   const bool same = picture.Serial() == shownSerial_;
-  Redraw(CopyChanges(picture_.data(), picture.Data(), pictureWidth_, pictureHeight_,
-                     same ? picture.RowChanges() : nullptr, shownChanges_));
+  const std::vector<PixelRect> parts =
+      CopyChanges(picture_.data(), picture.Data(), pictureWidth_, pictureHeight_,
+                  same ? picture.RowChanges() : nullptr, shownChanges_);
+  if (box_) {
+    for (const PixelRect& part : parts) Compose(part);
+  }
+  Redraw(parts);
   shownSerial_ = picture.Serial();
   shownChanges_ = picture.Changes();
+}
+
+void SdlWindow::Compose(const PixelRect& part) {
+  ComposeBox(composed_.data(), picture_.data(), pictureWidth_, pictureHeight_, *box_, boxFrame_,
+             part);
+}
+
+void SdlWindow::ShowBox(const Bitmap* pixels, const PixelRect& frame) {
+  std::vector<PixelRect> parts;
+  if (box_) parts.push_back(BoxArea(boxFrame_));
+  box_ = pixels;
+  boxFrame_ = frame;
+  if (box_) {
+    Compose(PixelRect{0, 0, pictureWidth_, pictureHeight_});
+    parts.push_back(BoxArea(boxFrame_));
+  }
+  Redraw(parts);
+}
+
+void SdlWindow::BoxChanged() {
+  if (!box_) return;
+  Compose(BoxArea(boxFrame_));
+  Redraw(std::vector<PixelRect>{BoxArea(boxFrame_)});
 }
 
 void SdlWindow::Redraw(bool full) {
@@ -110,15 +144,16 @@ void SdlWindow::Redraw(const std::vector<PixelRect>& parts, bool full) {
     // The usual window format, filled directly.
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     for (const PixelRect& part : drawn) {
-      DrawScaled(picture_.data(), v, static_cast<std::uint32_t*>(target->pixels), target->pitch / 4,
+      DrawScaled(Shown(), v, static_cast<std::uint32_t*>(target->pixels), target->pitch / 4,
                  f->Amask, part);
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   } else {
     // Any other format goes through SDL's converters, the whole picture at once.
     SDL_Rect dst{v.OffsetX, v.OffsetY, v.ShownWidth(), v.ShownHeight()};
+    SDL_Surface* source = box_ ? composedSource_.get() : source_.get();
     if (v.Scale == 1) {
-      SDL_BlitSurface(source_.get(), nullptr, target, &dst);
+      SDL_BlitSurface(source, nullptr, target, &dst);
     } else {
       // Enlarging is only quick between surfaces of one format, so the picture is first
       // brought to the window's format at its own size, then stretched by whole pixels.
@@ -128,7 +163,7 @@ void SdlWindow::Redraw(const std::vector<PixelRect>& parts, bool full) {
         if (!staging_) return;
         SDL_SetSurfaceBlendMode(staging_.get(), SDL_BLENDMODE_NONE);
       }
-      SDL_BlitSurface(source_.get(), nullptr, staging_.get(), nullptr);
+      SDL_BlitSurface(source, nullptr, staging_.get(), nullptr);
       SDL_BlitScaled(staging_.get(), nullptr, target, &dst);
     }
   }
@@ -193,31 +228,40 @@ bool SdlWindow::IsLeavingMotion(const SDL_Event& e) {
          next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_LEAVE;
 }
 
+bool SdlWindow::HandleWindowEvent(const SDL_Event& e) {
+  if (e.type == SDL_WINDOWEVENT) {
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESTORED: Redraw(true); return true;
+      default: return false;
+    }
+  }
+  if (e.type == SDL_KEYDOWN) {
+    SDL_Keycode k = e.key.keysym.sym;
+    bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+      if (!e.key.repeat) ToggleFullscreen();
+      return true;  // the window's own keys; neither the game nor a box sees them
+    }
+  }
+  return false;
+}
+
 bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
+  if (HandleWindowEvent(e)) return false;
   switch (e.type) {
     case SDL_QUIT:
       out = InputEvent{};
       out.Kind = InputEvent::Type::Close;
       return true;
     case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          out = InputEvent{};
-          out.Kind = InputEvent::Type::Close;
-          return true;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED: Redraw(true); return false;
-        default: return false;
-      }
+      if (e.window.event != SDL_WINDOWEVENT_CLOSE) return false;
+      out = InputEvent{};
+      out.Kind = InputEvent::Type::Close;
+      return true;
     case SDL_KEYDOWN: {
-      SDL_Keycode k = e.key.keysym.sym;
-      bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-      if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
-        if (!e.key.repeat) ToggleFullscreen();
-        return false;  // the window's own keys; the game never sees them
-      }
-      int vk = VirtualKey(k);
+      int vk = VirtualKey(e.key.keysym.sym);
       if (vk == 0) return false;
       out = InputEvent{};
       out.Kind = InputEvent::Type::KeyDown;
@@ -257,17 +301,80 @@ bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
   }
 }
 
-bool SdlWindow::WaitEvent(InputEvent& event, int timeoutMs) {
+namespace {
+
+BoxKey BoxKeyOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_TAB: return BoxKey::Tab;
+    case SDLK_LEFT: return BoxKey::Left;
+    case SDLK_RIGHT: return BoxKey::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return BoxKey::Enter;
+    case SDLK_SPACE: return BoxKey::Space;
+    case SDLK_ESCAPE: return BoxKey::Escape;
+    case SDLK_y: return BoxKey::Y;
+    case SDLK_n: return BoxKey::N;
+    default: return BoxKey::Other;
+  }
+}
+
+}  // namespace
+
+bool SdlWindow::TranslateForBox(const SDL_Event& e, BoxInput& out) {
+  if (HandleWindowEvent(e)) return false;
+  out = BoxInput{};
+  switch (e.type) {
+    case SDL_QUIT:
+      closePending_ = true;
+      out.Kind = BoxInput::Type::Close;
+      return true;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        closePending_ = true;
+        out.Kind = BoxInput::Type::Close;
+        return true;
+      }
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        out.Kind = BoxInput::Type::Leave;
+        return true;
+      }
+      return false;
+    case SDL_KEYDOWN:
+      out.Kind = BoxInput::Type::Key;
+      out.Key = BoxKeyOf(e.key.keysym.sym);
+      out.Shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+      out.Repeat = e.key.repeat != 0;
+      return out.Key != BoxKey::Other;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // Only the left button works a box's buttons, as on every desktop.
+      if (e.button.button != SDL_BUTTON_LEFT) return false;
+      out.Kind = e.type == SDL_MOUSEBUTTONDOWN ? BoxInput::Type::Press : BoxInput::Type::Release;
+      if (auto p = MapMouse(e.button.x, e.button.y)) {
+        out.X = p->X;
+        out.Y = p->Y;
+      }
+      return true;
+    }
+    case SDL_MOUSEMOTION: {
+      if (IsLeavingMotion(e)) return false;
+      auto p = MapMouse(e.motion.x, e.motion.y);
+      out.Kind = p ? BoxInput::Type::Move : BoxInput::Type::Leave;
+      if (p) {
+        out.X = p->X;
+        out.Y = p->Y;
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
+template <class Take>
+bool SdlWindow::Wait(int timeoutMs, Take take) {
   const std::uint64_t deadline =
       MonotonicMilliseconds() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
   for (;;) {
-    if (closePending_) {
-      closePending_ = false;
-      event = InputEvent{};
-      event.Kind = InputEvent::Type::Close;
-      closeSent_ = true;
-      return true;
-    }
     const std::uint64_t now = MonotonicMilliseconds();
     const int wait = now >= deadline ? 0 : static_cast<int>(deadline - now);
     SDL_Event e;
@@ -275,38 +382,37 @@ bool SdlWindow::WaitEvent(InputEvent& event, int timeoutMs) {
       if (MonotonicMilliseconds() >= deadline) return false;
       continue;
     }
-    if (!Translate(e, event)) continue;
-    // Closing the only window brings both its close event and SDL's quit: the game hears one.
-    if (event.Kind == InputEvent::Type::Close) {
-      if (closeSent_) continue;
-      closeSent_ = true;
-    } else {
-      closeSent_ = false;
-    }
+    if (!IsEchoOfClose(e) && take(e)) return true;
+  }
+}
+
+// Closing the only window brings its close event and, right after it, SDL's quit: one request,
+// heard once, by the box or by the game. A quit on its own (the session ending, a signal) is a
+// request of its own.
+bool SdlWindow::IsEchoOfClose(const SDL_Event& e) {
+  const bool echo = e.type == SDL_QUIT && closeSeen_;
+  closeSeen_ = e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE;
+  return echo;
+}
+
+bool SdlWindow::WaitEvent(InputEvent& event, int timeoutMs) {
+  if (closePending_) {
+    // A close request that came while a box was open: the box has closed, now the game.
+    closePending_ = false;
+    event = InputEvent{};
+    event.Kind = InputEvent::Type::Close;
     return true;
   }
+  return Wait(timeoutMs, [&](const SDL_Event& e) { return Translate(e, event); });
+}
+
+bool SdlWindow::WaitBoxInput(BoxInput& input, int timeoutMs) {
+  return Wait(timeoutMs, [&](const SDL_Event& e) { return TranslateForBox(e, input); });
 }
 
 void SdlWindow::FlushInput() {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
-}
-
-bool SdlWindow::PumpWhileModal() {
-  bool escape = false;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    InputEvent ignored;
-    if (e.type == SDL_QUIT ||
-        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
-      closePending_ = true;
-    } else if (e.type == SDL_WINDOWEVENT) {
-      Translate(e, ignored);  // repaints when exposed
-    } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
-      escape = true;
-    }
-  }
-  return escape;
 }
 
 }  // namespace qb

@@ -9,6 +9,7 @@
 
 #include "platform/Errors.h"
 #include "platform/InputFile.h"
+#include "platform/core/SdlOwners.h"
 #include "platform/desktop/ChannelMixer.h"
 
 namespace qb {
@@ -79,10 +80,6 @@ void CheckRiff(const std::string& fileName, const std::vector<std::uint8_t>& b) 
   if (!haveFormat || !haveData) Fail(fileName, "the file is cut off");
 }
 
-struct SdlFree {
-  void operator()(Uint8* p) const { SDL_FreeWAV(p); }
-};
-
 }  // namespace
 
 WaveHandle ReadWaveFile(const std::string& fileName, int frequency) {
@@ -94,7 +91,7 @@ WaveHandle ReadWaveFile(const std::string& fileName, int frequency) {
   Uint32 rawBytes = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
   if (!rw || !SDL_LoadWAV_RW(rw, 1, &format, &raw, &rawBytes)) Fail(fileName, SDL_GetError());
-  std::unique_ptr<Uint8, SdlFree> samples(raw);
+  SdlWavOwner samples(raw);
   file = {};
 
   // SDL_AudioCVT and not SDL_AudioStream: the stream of SDL 2.26 loses the last few hundred

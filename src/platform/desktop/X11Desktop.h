@@ -1,0 +1,22 @@
+#pragma once
+// What the desktop asks of X11 beside SDL: whether a window manager runs, and what happens
+// when the connection to the X server breaks. Xlib's own headers stay in the .cpp: their
+// macros (None, Bool, Status) clash with ordinary code.
+#include <SDL.h>
+
+#include <functional>
+
+namespace qb {
+
+// Whether a window manager runs on the window's X display. Without one (a bare X server, as
+// the tests use) nobody acts on a request for fullscreen, and the window does it itself.
+// True for a window that is not on X11: there the platform's own fullscreen is trusted.
+bool HasWindowManager(SDL_Window* window);
+
+// From now on, when the connection to the X server breaks (the server ends, the session is
+// closed), `lost` runs once and the program then ends at once with status 1. Xlib would
+// otherwise end the program by itself, from inside whatever call noticed, without a save.
+// `lost` must not use the display; a null function only ends the program.
+void WatchForLostDisplay(std::function<void()> lost);
+
+}  // namespace qb

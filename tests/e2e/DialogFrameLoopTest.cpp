@@ -1,0 +1,79 @@
+// A box open during a run: the frames go on behind it (the dividers shimmer) while the pointer
+// and the clicks are the box's alone. The box here is the error of a save at close that cannot
+// be written, the one box that can open while answers are on show.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "e2e/Harness.h"
+
+namespace qb::e2e {
+namespace {
+
+int RowMiddle(int k) { return 38 * k + 19; }
+
+TEST(DialogFrameLoop, FramesGoOnBehindAnErrorBoxAndNoInputReachesTheGame) {
+  Game game;
+  game.Start();
+  Display x;
+  const Window w = x.WaitGameWindow(Ms(10000));
+  ASSERT_NE(w, 0u) << game.Errors();
+  const std::optional<Rect> r = x.Geometry(w);
+  ASSERT_TRUE(r);
+
+  // Start screen, title, the run's opening, its greeting, the first question.
+  Shot shot;
+  ASSERT_TRUE(WaitForPicture(x, *r, LoadPicture(game.Dir() / "cg" / "00.bmp"), Ms(5000)));
+  Click(w, 256, 300);
+  ASSERT_TRUE(WaitForPicture(x, *r, Enlarged(LoadPicture(game.Dir() / "cg" / "title.bmp"), 8),
+                             Ms(3000), &shot));
+  for (int i = 0; i < 3; ++i) {
+    Click(w, 256, 300);
+    shot = NextFrame(x, *r, shot);
+  }
+  ASSERT_TRUE(PollPicture(x, *r, Ms(3000), shot, AnswersOnShow)) << "no question came";
+  MoveMouse(w, 160, RowMiddle(2));
+  ASSERT_TRUE(PollPicture(x, *r, Ms(2000), shot, [](const Shot& s) { return BarOnRow(s, 2); }));
+
+  // The save file cannot be replaced by a folder: the save at close fails and says so.
+  fs::remove(game.Dir() / "dat" / "my.dat");
+  fs::create_directory(game.Dir() / "dat" / "my.dat");
+  x.Close(w);
+  std::optional<Rect> box;
+  const bool shown = PollPicture(x, *r, Ms(5000), shot,
+                                 [&](const Shot& s) { return (box = FindBox(s)).has_value(); });
+  Keep(shot, "error-at-close");
+  ASSERT_TRUE(shown) << "no error box\n" << game.Errors();
+  // Dividers 1 and 2 and the bar on row 2 stand above the box.
+  ASSERT_GT(box->Y, 38 * 3) << "the box covers the rows this test watches";
+
+  // Frames go on: the shimmer changes the dividers above the box from frame to frame.
+  const Rect dividers{r->X, r->Y + 38 - 4, 324, 38 + 8};
+  std::set<std::vector<std::uint8_t>> seen;
+  for (int i = 0; i < 12; ++i) {
+    seen.insert(x.Grab(dividers).Pixels);
+    std::this_thread::sleep_for(Ms(150));
+  }
+  EXPECT_GE(seen.size(), 4u) << "the frames stood still behind the box";
+
+  // The pointer over row 1 and a click there are the box's: the bar stays on row 2 and no
+  // answer is picked, while the frames go on drawing them.
+  MoveMouse(w, 160, RowMiddle(1));
+  Click(w, 160, RowMiddle(1));
+  std::this_thread::sleep_for(Ms(600));
+  shot = x.Grab(*r);
+  EXPECT_TRUE(BarOnRow(shot, 2)) << "the pointer's move reached the game";
+  EXPECT_FALSE(BarOnRow(shot, 1)) << "the pointer's move reached the game";
+  EXPECT_TRUE(AnswersOnShow(shot)) << "the click reached the game";
+  EXPECT_EQ(FindBox(shot), box) << "the box moved or went";
+
+  // Enter dismisses the error; then the game closes, as it was asked to.
+  Key(w, "Return");
+  const std::optional<int> code = game.WaitExit(Ms(10000));
+  ASSERT_TRUE(code) << "the game did not end after the error\n" << game.Errors();
+  EXPECT_EQ(*code, 0) << game.Errors();
+}
+
+}  // namespace
+}  // namespace qb::e2e
