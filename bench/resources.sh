@@ -2,8 +2,9 @@
 # The resource figures of the real game, set against a minimal SDL2 program that shows a static
 # picture in a window of the same size nine times a second (bench/minimal_sdl.c): the time from
 # start to the first frame shown, the CPU used over 30 s idle, and the resident memory. The game
-# idles on question 1, reached with four clicks. Both run under an Xvfb of their own, with SDL's
-# dummy sound driver, from copies in a temporary folder, so that nothing in the build changes.
+# idles on question 1, reached with four clicks, and again with the reset prompt's first box
+# open on the start screen (F1). Both run under an Xvfb of their own, with SDL's dummy sound
+# driver, from copies in a temporary folder, so that nothing in the build changes.
 #
 #   bench/resources.sh [GAME_BINARY]        default: build/qb
 #
@@ -153,19 +154,27 @@ game_cpu=$cpu_pct game_rss=$rss
 stop
 game_peak=$peak game_max=$(lifetime_max game)
 
+# The reset prompt's first box open over the start screen: the game's frames go on behind it.
+start game 'Q.B.' "$work/game/qb"
+timeout -s KILL 5 xdotool key --window "$window" F1
+idle game
+box_cpu=$cpu_pct
+stop
+
 start minimal minimal-sdl "$work/minimal_sdl" "$work/game/cg/00.bmp"
 idle minimal
 minimal_cpu=$cpu_pct minimal_rss=$rss
 stop
 minimal_peak=$peak minimal_max=$(lifetime_max minimal)
 
-awk -v gf="$game_first" -v mf="$minimal_first" -v gc="$game_cpu" -v mc="$minimal_cpu" \
+awk -v gf="$game_first" -v mf="$minimal_first" -v gc="$game_cpu" -v mc="$minimal_cpu" -v bc="$box_cpu" \
     -v gr="$game_rss" -v mr="$minimal_rss" -v gp="$game_peak" -v mp="$minimal_peak" \
     -v gm="${game_max:-0}" -v mm="${minimal_max:-0}" -v n="$starts" -v s="$idle_seconds" 'BEGIN {
   printf "\n%-34s %10s %10s %12s  %-16s %s\n", "figure", "game", "minimal", "game/minimal", "target", "result"
-  ok1 = gf <= 1.5 * mf; ok2 = gc <= 1.5 * mc; ok3 = gr - mr <= 20 * 1024
+  ok1 = gf <= 1.5 * mf; ok2 = gc <= 1.5 * mc; ok3 = gr - mr <= 20 * 1024; ok4 = bc <= 1.5 * mc
   printf "%-34s %8.0f ms %7.0f ms %11.2fx  %-16s %s\n", "start to first frame (median of " n ")", gf, mf, gf / mf, "<= 1.5x", ok1 ? "met" : "MISSED"
   printf "%-34s %9.2f%% %9.2f%% %11.2fx  %-16s %s\n", "CPU idle over " s " s (one core)", gc, mc, (mc > 0 ? gc / mc : 0), "<= 1.5x", ok2 ? "met" : "MISSED"
+  printf "%-34s %9.2f%% %9.2f%% %11.2fx  %-16s %s\n", "CPU idle, a dialog box open", bc, mc, (mc > 0 ? bc / mc : 0), "<= 1.5x", ok4 ? "met" : "MISSED"
   printf "%-34s %7.1f MB %7.1f MB %+9.1f MB  %-16s %s\n", "resident memory, idle", gr / 1024, mr / 1024, (gr - mr) / 1024, "<= +20 MB", ok3 ? "met" : "MISSED"
   printf "%-34s %7.1f MB %7.1f MB %+9.1f MB\n", "peak resident (/proc VmHWM)", gp / 1024, mp / 1024, (gp - mp) / 1024
   if (gm > 0 && mm > 0)
