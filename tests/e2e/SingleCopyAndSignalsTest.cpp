@@ -76,18 +76,22 @@ TEST(SingleCopy, ASecondCopyIsRefusedWhileTheFirstRunsAndAllowedOnceItIsKilled) 
       << second.Errors();
   EXPECT_NE(second.Errors().find((first.Dir() / "dat").string()), std::string::npos)
       << "the message names no folder: " << second.Errors();
-  // The same words in the standard error message: its window and its box over it.
-  std::vector<Window> shown;
-  for (auto deadline = Clock::now() + Ms(8000); Clock::now() < deadline;) {
-    shown = x.Named("Q.B.");
-    if (shown.size() >= 3) break;
-    std::this_thread::sleep_for(Ms(50));
+  // The same words in the standard error message: a box in the second copy's own window.
+  Window w2 = 0;
+  std::optional<Rect> box;
+  Shot shown;
+  for (auto deadline = Clock::now() + Ms(8000); Clock::now() < deadline && !box;) {
+    for (Window named : x.Named("Q.B."))
+      if (named != w1) w2 = named;
+    if (std::optional<Rect> r = w2 ? x.Geometry(w2) : std::nullopt) {
+      shown = x.Grab(*r);
+      box = FindBox(shown);
+    }
+    if (!box) std::this_thread::sleep_for(Ms(50));
   }
-  ASSERT_GE(shown.size(), 3u) << "no message box over the second copy";
-  std::this_thread::sleep_for(Ms(300));
-  Keep(x.Grab(x.Screen()), "second-copy-refused");
-  for (Window w : shown)
-    if (w != w1) x.Close(w);
+  Keep(shown, "second-copy-refused");
+  ASSERT_TRUE(box) << "no message box in the second copy's window";
+  x.Close(w2);
   const std::optional<int> refused = second.WaitExit(Ms(10000));
   ASSERT_TRUE(refused) << "the second copy did not end when its message was closed";
   EXPECT_EQ(*refused, 1);
