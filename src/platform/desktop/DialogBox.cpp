@@ -234,8 +234,6 @@ bool Inside(const PixelRect& r, int x, int y) {
 
 }  // namespace
 
-int DialogBox::TextPoints() { return kTextPoints; }
-
 DialogBox::DialogBox(BoxKind kind, std::u32string_view text, int pictureWidth, int pictureHeight)
     : kind_(kind) {
   labels_ = kind == BoxKind::Confirm ? std::vector<std::u32string>{U"はい", U"いいえ"}
@@ -248,7 +246,7 @@ DialogBox::DialogBox(BoxKind kind, std::u32string_view text, int pictureWidth, i
   for (const std::u32string& paragraph : Paragraphs(text)) {
     for (std::u32string& line : Wrap(paragraph, maxTextWidth)) lines_.push_back(std::move(line));
   }
-  // An empty text is one empty line: the box keeps its shape and its buttons.
+  // An empty text shows no line, in a box as high as one line's with its buttons.
   if (lines_.size() == 1 && lines_[0].empty()) lines_.clear();
 
   const int fixedHeight = 2 * kBorder + kCaptionHeight + kPadTop + kPadBelowText + kButtonHeight +

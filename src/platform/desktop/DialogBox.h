@@ -71,9 +71,6 @@ class DialogBox {
   // Draws the box as it stands; `pixels` becomes Frame().W x Frame().H.
   void Render(Bitmap& pixels) const;
 
-  // The sizes of the text, for the tests.
-  static int TextPoints();
-
  private:
   bool HandleKey(const BoxInput& input);
   void Finish(int answer);
