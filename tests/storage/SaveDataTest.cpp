@@ -137,10 +137,7 @@ struct SaveCase {
 // The case's outcome as one text, so that it can come back from a child process: the error
 // at start-up, the count, the error at close, what the save left and what the checks found
 // after start-up and after the close, each ended by a zero byte.
-std::string RunSaveCase(const SaveCase& c) {
-  FormFixture f;
-  f.WriteFile("dat/my.dat", "41\r\n");
-  c.Before(f.Dir());
+std::string RunSaveCase(const SaveCase& c, FormFixture& f) {
   TForm1& form = f.Create();
   auto firstError = [&] { return f.Dialogs.Errors.empty() ? "" : f.Dialogs.Errors[0]; };
   std::string out = firstError() + '\0' + std::to_string(form.Player.PlayCount) + '\0';
@@ -244,7 +241,13 @@ TEST(SaveFile, WhatASaveGivesForWhatStandsAtItsName) {
   // clang-format on
   for (const SaveCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const Apart run = RunApart([&] { return RunSaveCase(c); }, c.OrdinaryUser);
+    // The folder is laid out here, by whoever runs the suite (who may read the game's data
+    // where it was checked out), and handed to the user the case runs as.
+    FormFixture f;
+    f.WriteFile("dat/my.dat", "41\r\n");
+    c.Before(f.Dir());
+    if (c.OrdinaryUser) HandToOrdinaryUser(f.Dir());
+    const Apart run = RunApart([&] { return RunSaveCase(c, f); }, c.OrdinaryUser);
     if (run.How == Apart::End::NoOrdinaryUser) {
       ADD_FAILURE() << "no user nobody to run as: permission bits prove nothing for root";
       continue;

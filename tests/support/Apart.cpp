@@ -35,6 +35,18 @@ void WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
+void HandToOrdinaryUser(const std::filesystem::path& folder) {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (::geteuid() != 0 || !nobody) return;
+  auto give = [&](const std::filesystem::path& p) {
+    // lchown: a link in the folder is handed over itself, never what it points at.
+    (void)::lchown(p.c_str(), nobody->pw_uid, nobody->pw_gid);
+  };
+  give(folder);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    give(entry.path());
+}
+
 Apart RunApart(const std::function<std::string()>& body, bool asOrdinaryUser, int seconds) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return {Apart::End::Crashed, "no pipe"};

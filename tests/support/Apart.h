@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -17,5 +18,9 @@ struct Apart {
 // who it is. The body must not use GoogleTest's assertions: it says what it found in its text.
 Apart RunApart(const std::function<std::string()>& body, bool asOrdinaryUser = false,
                int seconds = 30);
+
+// Gives a folder and everything in it to the user nobody, when root runs the tests, so that a
+// body run as an ordinary user can work in a folder root laid out. Otherwise does nothing.
+void HandToOrdinaryUser(const std::filesystem::path& folder);
 
 }  // namespace qb::test
