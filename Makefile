@@ -2,7 +2,7 @@
 # fresh Debian 12 machine.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build build-test assets clean
+.PHONY: run test bench deps build build-test assets clean package
 
 deps:
 	bash scripts/install-deps.sh
@@ -47,9 +47,21 @@ fuzz:
 	$(MAKE) -C fuzz -j $(JOBS) all
 	$(MAKE) -C fuzz run FUZZ_SECONDS=$(FUZZ_SECONDS)
 
+# A Debian package of the installed game, built in a folder of its own (the programs go to
+# /usr/games there) and left in build/ as the one qb_*.deb there.
+package: deps
+	bash scripts/install-deps.sh --package
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DQB_TESTS=OFF -DQB_INSTALL_BINDIR=games
+	cmake --build build-package -j $(JOBS)
+	rm -f build-package/qb_*.deb
+	cd build-package && cpack -G DEB
+	mkdir -p build
+	rm -f build/qb_*.deb
+	mv build-package/qb_*.deb build/
+
 # Rebuilds the pictures, sounds and names from their readable sources in assets/.
 assets: build
 	./build/qb-assetgen assets
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-package

@@ -23,12 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { Picture, Wave, Names, Save, Text };
+enum class Kind { Picture, Wave, Names, Save, Text, Png };
 
 struct Asset {
   const char* path;  // under assets/ and under the generator's output folder
   Kind kind;
-  int width = 0, height = 0;  // pictures only
+  int width = 0, height = 0;  // pictures and icons only
 };
 
 const Asset kAssets[] = {
@@ -36,6 +36,7 @@ const Asset kAssets[] = {
     {"cg/title.bmp", Kind::Picture, 64, 48},
     {"cg/0a.bmp", Kind::Picture, 64, 48},
     {"cg/01.bmp", Kind::Picture, 64, 48},
+    {"cg/icon.bmp", Kind::Picture, 64, 64},
     {"dat/start.wav", Kind::Wave},
     {"dat/3.wav", Kind::Wave},
     {"dat/1.wav", Kind::Wave},
@@ -47,6 +48,12 @@ const Asset kAssets[] = {
     {"dat/my.dat", Kind::Save},
     {"qb.svg", Kind::Text},
     {"qb.desktop", Kind::Text},
+    {"icons/qb-16.png", Kind::Png, 16, 16},
+    {"icons/qb-32.png", Kind::Png, 32, 32},
+    {"icons/qb-48.png", Kind::Png, 48, 48},
+    {"icons/qb-64.png", Kind::Png, 64, 64},
+    {"icons/qb-128.png", Kind::Png, 128, 128},
+    {"icons/qb-256.png", Kind::Png, 256, 256},
 };
 
 // Names the case by its file in test output.
@@ -62,6 +69,10 @@ std::uint32_t U16(const std::string& b, std::size_t at) {
 }
 std::uint32_t U32(const std::string& b, std::size_t at) {
   return U16(b, at) | U16(b, at + 2) << 16;
+}
+std::uint32_t BigU32(const std::string& b, std::size_t at) {
+  return std::uint32_t(std::uint8_t(b[at])) << 24 | std::uint32_t(std::uint8_t(b[at + 1])) << 16 |
+         std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint8_t(b[at + 3]);
 }
 
 // A fresh folder with one run of the generator in it, removed again afterwards.
@@ -196,6 +207,16 @@ TEST_P(AssetsTest, CommittedFileHasTheShapeTheGameReads) {
     }
     case Kind::Save: EXPECT_EQ(bytes, "0\r\n") << "a fresh save counts no runs"; break;
     case Kind::Text: EXPECT_FALSE(bytes.empty()); break;
+    case Kind::Png: {
+      ASSERT_GE(bytes.size(), 33u);
+      EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1A\n");
+      EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+      EXPECT_EQ(int(BigU32(bytes, 16)), asset.width);
+      EXPECT_EQ(int(BigU32(bytes, 20)), asset.height);
+      EXPECT_EQ(bytes.substr(24, 2), std::string("\x08\x06", 2)) << "8-bit RGBA";
+      EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND");
+      break;
+    }
   }
 }
 

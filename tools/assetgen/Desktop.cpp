@@ -88,6 +88,13 @@ std::string IconSvg() {
   return svg;
 }
 
+Image IconImage(int size) {
+  const int cells = int(kIcon.rows.size());
+  Image icon(size, size, kIconTransparent);
+  icon.Stamp(kIcon, 0, 0, size / cells);
+  return icon;
+}
+
 std::string DesktopEntry() {
   return "[Desktop Entry]\n"
          "Type=Application\n"
@@ -96,10 +103,15 @@ std::string DesktopEntry() {
          "GenericName[ja]=質問アドベンチャー\n"
          "Comment=Answer sixty questions on a long road and see what kind of hero you become\n"
          "Comment[ja]=六十の質問に答えながら旅をする、マウスで遊ぶ小さなアドベンチャー\n"
+         "Keywords=questionnaire;adventure;quiz;RPG;\n"
+         "Keywords[ja]=質問;アドベンチャー;クイズ;RPG;\n"
          "Exec=qb\n"
          "Icon=qb\n"
          "Terminal=false\n"
-         "Categories=Game;\n";
+         "Categories=Game;AdventureGame;\n"
+         // The window's class is the program's name, which the desktop matches the running
+         // window to this entry by.
+         "StartupWMClass=qb\n";
 }
 
 }  // namespace assetgen

@@ -1,6 +1,7 @@
 #include "Image.h"
 
 #include <algorithm>
+#include <array>
 
 namespace assetgen {
 
@@ -112,6 +113,90 @@ std::string Image::EncodeBmp() const {
     }
     for (; written < stride; ++written) out.push_back('\0');
   }
+  return out;
+}
+
+namespace {
+
+void PutBigEndian(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char((value >> shift) & 0xFF));
+}
+
+std::uint32_t Crc32(std::string_view bytes) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t Adler32(std::string_view bytes) {
+  constexpr std::uint32_t kModulus = 65521;
+  std::uint32_t a = 1, b = 0;
+  for (unsigned char c : bytes) {
+    a = (a + c) % kModulus;
+    b = (b + a) % kModulus;
+  }
+  return (b << 16) | a;
+}
+
+// A zlib stream of stored deflate blocks, each at most 65535 bytes long.
+std::string StoredZlib(std::string_view data) {
+  constexpr std::size_t kMaxBlock = 65535;
+  std::string out = "\x78\x01";  // deflate, 32 KiB window, no dictionary
+  std::size_t at = 0;
+  do {
+    const std::size_t length = std::min(kMaxBlock, data.size() - at);
+    const bool last = at + length == data.size();
+    out.push_back(last ? '\x01' : '\x00');
+    PutLittleEndian(out, std::uint32_t(length), 2);
+    PutLittleEndian(out, std::uint32_t(~length & 0xFFFF), 2);
+    out.append(data.substr(at, length));
+    at += length;
+  } while (at < data.size());
+  PutBigEndian(out, Adler32(data));
+  return out;
+}
+
+void PutChunk(std::string& out, std::string_view type, std::string_view data) {
+  PutBigEndian(out, std::uint32_t(data.size()));
+  std::string body(type);
+  body.append(data);
+  out += body;
+  PutBigEndian(out, Crc32(body));
+}
+
+}  // namespace
+
+std::string Image::EncodePng(Rgb transparent) const {
+  constexpr char kBitDepth = 8;
+  constexpr char kRgba = 6;
+  std::string header;
+  PutBigEndian(header, std::uint32_t(width_));
+  PutBigEndian(header, std::uint32_t(height_));
+  header += {kBitDepth, kRgba, 0, 0, 0};  // deflate, adaptive filters, no interlace
+
+  std::string scanlines;
+  scanlines.reserve(std::size_t(height_) * (1 + std::size_t(width_) * 4));
+  for (int y = 0; y < height_; ++y) {
+    scanlines.push_back('\0');  // no filter
+    for (int x = 0; x < width_; ++x) {
+      const Rgb p = At(x, y);
+      scanlines += {char(p.r), char(p.g), char(p.b), p == transparent ? '\0' : '\xFF'};
+    }
+  }
+
+  std::string out = "\x89PNG\r\n\x1A\n";
+  PutChunk(out, "IHDR", header);
+  PutChunk(out, "IDAT", StoredZlib(scanlines));
+  PutChunk(out, "IEND", "");
   return out;
 }
 

@@ -59,6 +59,11 @@ class Image {
   // A 24-bit uncompressed Windows bitmap: bottom-up rows padded to four bytes.
   std::string EncodeBmp() const;
 
+  // A PNG with an alpha channel, in which the pixels of the colour `transparent` are fully
+  // transparent and all others opaque. Its data is stored, not compressed: the bytes then
+  // depend on nothing but the picture, whatever compression library a machine has.
+  std::string EncodePng(Rgb transparent) const;
+
  private:
   int width_, height_;
   std::vector<Rgb> pixels_;

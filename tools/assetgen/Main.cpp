@@ -35,6 +35,13 @@ void Generate(const std::filesystem::path& out) {
   // A fresh save: no runs started yet.
   WriteFile(out / "dat" / "my.dat", "0\r\n");
   WriteFile(out / "qb.svg", assetgen::IconSvg());
+  std::filesystem::create_directories(out / "icons");
+  for (int size : assetgen::kIconSizes) {
+    WriteFile(out / "icons" / ("qb-" + std::to_string(size) + ".png"),
+              assetgen::IconImage(size).EncodePng(assetgen::kIconTransparent));
+  }
+  WriteFile(out / "cg" / "icon.bmp",
+            assetgen::IconImage(assetgen::kWindowIconSize).EncodeBmp());
   WriteFile(out / "qb.desktop", assetgen::DesktopEntry());
 }
 
