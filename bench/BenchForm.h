@@ -16,7 +16,7 @@ inline std::filesystem::path Assets() { return std::filesystem::path(QB_SOURCE_D
 
 class BenchForm {
  public:
-  BenchForm() : dir_(Assets()), form_({mixer_, dialogs_, clock_, random_, dir_.Path().string()}) {
+  BenchForm() : dir_(Assets()), form_({mixer_, dialogs_, clock_, random_, PortableFolders(dir_.Path().string())}) {
     std::mt19937 rng(7);
     for (int i = 0; i < 100000; ++i) random_.Push(rng() % 1000);
     RunHandler(form_, [&] { form_.FormCreate(); });

@@ -58,7 +58,7 @@ class QuietDialogs : public Dialogs {
 // A form on headless services, as the replay driver makes one.
 struct HeadlessForm {
   explicit HeadlessForm(const fs::path& dir)
-      : form({mixer, dialogs, clock, random, dir.string()}) {}
+      : form({mixer, dialogs, clock, random, PortableFolders(dir.string())}) {}
   ScriptedRandom random;
   FixedClock clock{45000.0};
   SilentWaveMixer mixer;

@@ -19,6 +19,11 @@ struct GameFolders {
   std::string Save;  // holds dat/my.dat and the play records
 };
 
+// A portable copy in dir, as the replay driver and the tests run the game.
+inline GameFolders PortableFolders(const std::string& dir) {
+  return {GameFolders::Layout::Portable, dir, dir};
+}
+
 // What the choice of folders reads of the process's surroundings, so that tests can give
 // their own.
 struct FolderEnvironment {

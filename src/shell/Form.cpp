@@ -6,8 +6,12 @@ namespace qb {
 
 TForm1::TForm1(FormServices services) : WaveMix1(services.Mixer), services_(std::move(services)) {}
 
-std::string TForm1::ProgramPath(const std::string& relative) const {
-  return services_.ProgramDir + relative;
+std::string TForm1::DataPath(const std::string& relative) const {
+  return services_.Folders.Data + relative;
+}
+
+std::string TForm1::SavePath(const std::string& relative) const {
+  return services_.Folders.Save + relative;
 }
 
 int32 TForm1::Random(int32 n) {
@@ -18,7 +22,7 @@ int32 TForm1::Random(int32 n) {
 void TForm1::FormCreate() {
   // The click sound is opened into every slot; only slot 0 is ever replaced and played.
   try {
-    for (WaveHandle& slot : WaveSlot) slot = WaveMix1.LoadWave(ProgramPath("/dat/1.wav"));
+    for (WaveHandle& slot : WaveSlot) slot = WaveMix1.LoadWave(DataPath("/dat/1.wav"));
   } catch (const SoundError&) {
   }
 
@@ -27,7 +31,7 @@ void TForm1::FormCreate() {
   // The picture is always drawn whole at 512 x 384, whatever size the start picture has; a
   // start picture that cannot be read leaves it black until the first frame.
   try {
-    cg.LoadFromFile(ProgramPath("/cg/00.bmp"));
+    cg.LoadFromFile(DataPath("/cg/00.bmp"));
   } catch (const PictureError&) {
   }
   cg.SetSize(512, 384);
@@ -37,7 +41,7 @@ void TForm1::FormCreate() {
   for (Bitmap& b : Bitmaps) b.SetSize(0, 0);
   for (int entry : {6, 7}) {
     try {
-      Bitmaps[entry].LoadFromFile(ProgramPath("/cg/00.bmp"));
+      Bitmaps[entry].LoadFromFile(DataPath("/cg/00.bmp"));
     } catch (const PictureError&) {
     }
   }

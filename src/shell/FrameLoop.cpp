@@ -48,7 +48,7 @@ void TForm1::CopyBackgroundPage() {
 
 void TForm1::LoadBackground(const std::string& name) {
   try {
-    haikei.LoadFromFile(ProgramPath("/cg/" + name));
+    haikei.LoadFromFile(DataPath("/cg/" + name));
   } catch (const PictureError&) {
     return;
   }

@@ -8,7 +8,7 @@ namespace qb {
 void TForm1::PlayWave(const std::string& name) {
   if (OnPlayWave) OnPlayWave(name);
   try {
-    WaveSlot[0] = WaveMix1.LoadWave(ProgramPath("/dat/" + name));
+    WaveSlot[0] = WaveMix1.LoadWave(DataPath("/dat/" + name));
     WaveMix1.PlayOnChannel(0, WaveSlot[0], 0, 0);
   } catch (const SoundError&) {
   }

@@ -11,6 +11,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Folders.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/WaveMixer.h"
@@ -30,7 +31,7 @@ struct FormServices {
   class Dialogs& Dialogs;
   class Clock& Clock;
   RandomSource& Random;
-  std::string ProgramDir;  // the folder of the executable, without a trailing separator
+  GameFolders Folders;  // where the game's data is read and its save file kept
 };
 
 // The divider lines shimmer from a generator of their own, so that the game's draws do not
@@ -112,8 +113,11 @@ class TForm1 : public Unit1 {
   // takes no draw.
   int32 Random(int32 n);
 
-  // The full name of a file of the game, from its relative part such as "/dat/my.dat".
-  std::string ProgramPath(const std::string& relative) const;
+  // The full name of a file of the game, from its relative part such as "/cg/00.bmp": the
+  // pictures, sounds and names it reads, and the save file and play records it writes. A
+  // portable copy keeps both in the program's folder.
+  std::string DataPath(const std::string& relative) const;
+  std::string SavePath(const std::string& relative) const;
 
   // The 226 lines of dat/name.dat, read at start-up and kept as the game always kept them.
   std::vector<std::string> Names;

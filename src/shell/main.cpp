@@ -2,22 +2,59 @@
 // frame timer, until the window is closed.
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "platform/Clock.h"
+#include "platform/Errors.h"
+#include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
 #include "shell/Application.h"
+#include "shell/CommandLine.h"
 #include "shell/TForm1.h"
 #include "storage/SaveFiles.h"
 #include "storage/SaveFolderLock.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace qb;
+  const CommandLine line = ParseCommandLine(argc, argv);
+  if (line.What == CommandLine::Action::Unknown) {
+    std::fprintf(stderr, "qb: unknown option %s\n\n%s", line.Unknown.c_str(),
+                 HelpText("(see --help)").c_str());
+    return kUsageStatus;
+  }
+  if (line.What == CommandLine::Action::Version) {
+    std::fputs(VersionText().c_str(), stdout);
+    return 0;
+  }
+  GameFolders folders;
   try {
-    const std::string programDir = ExecutableDirectory();
+    folders = FindGameFolders(CurrentFolderEnvironment());
+  } catch (const FoldersNotFound& e) {
+    if (line.What == CommandLine::Action::Help) {
+      std::fputs(HelpText(std::string("nowhere: ") + e.what()).c_str(), stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "qb: %s\n", e.what());
+    return 1;
+  }
+  if (line.What == CommandLine::Action::Help) {
+    std::fputs(HelpText(folders.Save).c_str(), stdout);
+    return 0;
+  }
+
+  try {
+    // The first start of an installed copy makes the player's folder; one that cannot be
+    // made is said once the window is open, and the saves say so again.
+    std::optional<std::string> folderError;
+    try {
+      MakeSaveFolder(folders);
+    } catch (const FileError& e) {
+      folderError = e.what();
+    }
     // Held to the end of the program: a second copy only says so and ends, touching no file.
-    SaveFolderLock saves(programDir + kSaveFolder);
+    SaveFolderLock saves(folders.Save + kSaveFolder);
     HangUpAsTerminate();
     Desktop desktop("Q.B.", 512, 384);
     if (saves.HeldElsewhere()) {
@@ -28,7 +65,8 @@ int main() {
     Window& window = desktop.MainWindow();
     SystemClock clock;
     ClockSeededRandom random;
-    TForm1 form({desktop.Mixer(), desktop.ModalDialogs(), clock, random, programDir});
+    if (folderError) desktop.ModalDialogs().ShowError(*folderError);
+    TForm1 form({desktop.Mixer(), desktop.ModalDialogs(), clock, random, folders});
 
     // The frame timer: one Timer1Timer per interval, measured from the end of the last one,
     // as a message-based timer fires. Dialogs keep it running through the modal idle hook.

@@ -28,7 +28,7 @@ void TForm1::WritePlayRecord() {
   std::string content;
   for (const std::string& line : lines) content += line + "\r\n";
   // The content stays code page 932 under its UTF-8 name.
-  ReplaceFile(ProgramPath(kRecordPrefix + n(p.PlayCount) + kRecordSuffix), content);
+  ReplaceFile(SavePath(kRecordPrefix + n(p.PlayCount) + kRecordSuffix), content);
 }
 
 }  // namespace qb

@@ -47,10 +47,16 @@ void TForm1::LoadData() {
   // The item names do not depend on the save file: whatever goes wrong below is reported,
   // but the items still have their names.
   try {
-    const std::string countFile = ProgramPath(kSaveFile);
-    Player.PlayCount = ParseCount(ReadWholeFile(countFile, "the save file"), countFile);
+    const std::string countFile = SavePath(kSaveFile);
+    // An installed game keeps each player's save file in the player's own folder, where the
+    // first start finds none: the count of runs starts at 0. A portable copy ships its save
+    // file, so there a missing one is the error it always was.
+    const bool firstStart =
+        services_.Folders.Kind == GameFolders::Layout::Installed && IsMissing(countFile);
+    Player.PlayCount =
+        firstStart ? 0 : ParseCount(ReadWholeFile(countFile, "the save file"), countFile);
 
-    const std::string namesFile = ProgramPath("/dat/name.dat");
+    const std::string namesFile = DataPath("/dat/name.dat");
     std::string names = ReadWholeFile(namesFile, "the names file");
     Names.assign(226, std::string());
     std::size_t pos = 0;
@@ -75,7 +81,7 @@ void TForm1::SaveData() {
 }
 
 void TForm1::WriteSaveFile() {
-  ReplaceFile(ProgramPath(kSaveFile), std::to_string(Player.PlayCount) + "\r\n");
+  ReplaceFile(SavePath(kSaveFile), std::to_string(Player.PlayCount) + "\r\n");
 }
 
 }  // namespace qb

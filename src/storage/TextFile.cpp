@@ -112,6 +112,11 @@ void RemoveUnfinishedReplacement(const std::string& path) {
   }
 }
 
+bool IsMissing(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 std::string ReadWholeFile(const std::string& path, const char* what, std::int64_t limit) {
   const std::string failure = std::string("Cannot read ") + what + " " + path + ": ";
   InputFile in(path);

@@ -24,6 +24,9 @@ void ReplaceFile(const std::string& path, const std::string& content);
 // whole save. Silent when there is nothing to remove or it cannot be removed.
 void RemoveUnfinishedReplacement(const std::string& path);
 
+// Nothing at all stands at path: not a file, not a link (even one to nothing).
+bool IsMissing(const std::string& path);
+
 // The whole content of a file. Throws FileError naming the file and what it is when it cannot
 // be read, when it is not a regular file (it is not opened then, so a FIFO never blocks), and
 // when it is larger than limit.

@@ -29,11 +29,11 @@ bool IsRecordName(std::string_view name) {
 }  // namespace
 
 void TForm1::RemoveUnfinishedSaves() {
-  RemoveUnfinishedReplacement(ProgramPath(kSaveFile));
+  RemoveUnfinishedReplacement(SavePath(kSaveFile));
 
   // The records are named by the run, so the folder is searched for every record's leftover,
   // and for the leftovers beside the files that linked records point at.
-  const fs::path folder = ProgramPath("");
+  const fs::path folder = SavePath("");
   const std::string_view suffix = kReplacementSuffix;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {

@@ -252,7 +252,7 @@ TEST(FrameLoop, PlayWaveQueuesEachSoundOnceOnChannelZeroInOrder) {
   FormFixture f;
   RecordingMixer mixer;
   f.WriteFile("dat/broken.wav", "this is no wave");
-  TForm1 form(FormServices{mixer, f.Dialogs, f.Clock, f.Random, f.Dir().string()});
+  TForm1 form(FormServices{mixer, f.Dialogs, f.Clock, f.Random, PortableFolders(f.Dir().string())});
   std::vector<std::string> heard;
   form.OnPlayWave = [&](const std::string& name) { heard.push_back(name); };
   form.FormCreate();

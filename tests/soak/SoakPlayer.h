@@ -112,7 +112,7 @@ class SoakPlayer {
     FixedClock clock{45000.0};
     SilentWaveMixer mixer;
     QueuedDialogs dialogs;
-    TForm1 form({mixer, dialogs, clock, random, planDir_.Path().string()});
+    TForm1 form({mixer, dialogs, clock, random, PortableFolders(planDir_.Path().string())});
     std::ostringstream script, draws;
 
     auto topUp = [&] {

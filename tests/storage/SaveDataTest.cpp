@@ -56,6 +56,31 @@ TEST(SaveFile, MissingSaveFileIsReportedAndTheFirstSaveMakesIt) {
   EXPECT_EQ(f.ReadFile("dat/my.dat"), "1\r\n");
 }
 
+// An installed copy keeps the player's files apart from its data, and a player's first start
+// has no save file yet: that is a count of 0, not an error.
+TEST(SaveFile, InstalledCopyStartsAtZeroAndSavesInThePlayersFolder) {
+  FormFixture f(DataFiles{.SaveFile = false, .Installed = true});
+  TForm1& form = f.Create();
+  EXPECT_TRUE(f.Dialogs.Errors.empty()) << f.Dialogs.Errors[0];
+  EXPECT_EQ(form.Player.PlayCount, 0);
+  EXPECT_EQ(form.Items[18].Name, S("とるばたま"));
+  f.Click(10, 10);
+  f.Click(10, 10);
+  f.Close();
+  EXPECT_EQ(f.ReadFile("player/dat/my.dat"), "1\r\n");
+  EXPECT_TRUE(fs::exists(f.SaveDir() / "きろく1.txt"));
+  // Nothing of the shipped data is written to.
+  EXPECT_FALSE(fs::exists(f.Dir() / "dat" / "my.dat"));
+  EXPECT_FALSE(fs::exists(f.Dir() / "きろく1.txt"));
+
+  // A save file there that does not parse is the error it always was.
+  FormFixture bad(DataFiles{.Installed = true});
+  bad.WriteFile("player/dat/my.dat", "abc\r\n");
+  bad.Create();
+  ASSERT_EQ(bad.Dialogs.Errors.size(), 1u);
+  EXPECT_NE(bad.Dialogs.Errors[0].find("player/dat/my.dat"), std::string::npos);
+}
+
 TEST(SaveFile, ShortNamesFileIsNoError) {
   FormFixture f;
   std::string ten;

@@ -22,6 +22,12 @@ void RecordingDialogs::ShowError(const std::string& utf8Text) { Errors.push_back
 
 FormFixture::FormFixture(DataFiles files) {
   const fs::path assets = fs::path(QB_SOURCE_DIR) / "assets";
+  folders_ = PortableFolders(dir_.Path().string());
+  if (files.Installed) {
+    folders_ = {GameFolders::Layout::Installed, dir_.Path().string(),
+                (dir_.Path() / "player").string()};
+    fs::create_directories(dir_.Path() / "player" / "dat");
+  }
   fs::create_directories(dir_.Path() / "cg");
   fs::create_directories(dir_.Path() / "dat");
   if (files.Pictures) {
@@ -34,13 +40,13 @@ FormFixture::FormFixture(DataFiles files) {
     bool wanted = name == "my.dat"     ? files.SaveFile
                   : name == "name.dat" ? files.Names
                                        : files.Sounds;
-    if (wanted) fs::copy_file(e.path(), dir_.Path() / "dat" / name);
+    const fs::path folder = name == "my.dat" ? fs::path(folders_.Save) : dir_.Path();
+    if (wanted) fs::copy_file(e.path(), folder / "dat" / name);
   }
 }
 
 TForm1& FormFixture::Create() {
-  form_ =
-      std::make_unique<TForm1>(FormServices{Mixer, Dialogs, Clock, Random, dir_.Path().string()});
+  form_ = std::make_unique<TForm1>(FormServices{Mixer, Dialogs, Clock, Random, folders_});
   form_->OnPlayWave = [this](const std::string& name) { Sounds.push_back(name); };
   form_->OnSetNarration = [this](int row, const std::string& text) {
     if (row == 0) Narrations.push_back(Utf8FromSjis(text));

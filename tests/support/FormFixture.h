@@ -35,6 +35,9 @@ struct DataFiles {
   bool Sounds = true;
   bool SaveFile = true;
   bool Names = true;
+  // An installed copy: the data in the folder, the player's files in its player/ (made, as the
+  // first start makes it), where the save file goes when there is one.
+  bool Installed = false;
 };
 
 class FormFixture {
@@ -59,6 +62,8 @@ class FormFixture {
   void Close();
 
   std::filesystem::path Dir() const { return dir_.Path(); }
+  // Where the player's files are: Dir() for a portable copy.
+  std::filesystem::path SaveDir() const { return folders_.Save; }
   std::string ReadFile(const std::string& relative) const;
   void WriteFile(const std::string& relative, const std::string& content) const;
 
@@ -74,6 +79,7 @@ class FormFixture {
 
  private:
   TempDir dir_;
+  GameFolders folders_;
   std::unique_ptr<TForm1> form_;
 };
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Folders.h"
+
 namespace qb::replay {
 
 struct Command {
@@ -29,7 +31,7 @@ std::vector<Command> ParseScript(std::istream& in);
 std::vector<std::int64_t> ParseDraws(std::istream& in, const std::string& fileName);
 
 struct Options {
-  std::string Dir;
+  std::string Dir;  // empty: the folders of the installed game
   std::string DrawsFile;
   std::optional<std::string> ScriptFile;
 };
@@ -37,9 +39,14 @@ struct Options {
 // Parses the command line; throws BadInput.
 Options ParseCommandLine(int argc, char** argv);
 
-// Runs the commands on a fresh form in Dir. Returns the exit status: 0, or 3 when the draws
-// ran out (after printing its message to err).
-int Run(const std::string& dir, const std::vector<std::int64_t>& draws,
+// Runs the commands on a fresh form in those folders. Returns the exit status: 0, or 3 when
+// the draws ran out (after printing its message to err).
+int Run(const GameFolders& folders, const std::vector<std::int64_t>& draws,
         const std::vector<Command>& commands, std::ostream& out, std::ostream& err);
+// The same in a portable program folder, as --dir DIR gives it.
+inline int Run(const std::string& dir, const std::vector<std::int64_t>& draws,
+               const std::vector<Command>& commands, std::ostream& out, std::ostream& err) {
+  return Run(PortableFolders(dir), draws, commands, out, err);
+}
 
 }  // namespace qb::replay

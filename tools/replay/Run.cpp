@@ -73,8 +73,8 @@ struct Driver {
   std::array<std::string, 5> narration;
   TForm1 form;
 
-  Driver(const std::string& dir, const std::vector<std::int64_t>& draws)
-      : random(draws), form({mixer, dialogs, clock, random, dir}) {
+  Driver(const GameFolders& folders, const std::vector<std::int64_t>& draws)
+      : random(draws), form({mixer, dialogs, clock, random, folders}) {
     form.OnPlayWave = [this](const std::string& name) { sounds.push_back(name); };
     form.OnSetNarration = [this](int row, const std::string& text) {
       narration[static_cast<std::size_t>(row)] = Utf8FromSjis(text);
@@ -200,9 +200,9 @@ struct Driver {
 
 }  // namespace
 
-int Run(const std::string& dir, const std::vector<std::int64_t>& draws,
+int Run(const GameFolders& folders, const std::vector<std::int64_t>& draws,
         const std::vector<Command>& commands, std::ostream& out, std::ostream& err) {
-  Driver driver(dir, draws);
+  Driver driver(folders, draws);
   try {
     RunHandler(driver.form, [&] { driver.form.FormCreate(); });
     driver.Execute(commands, out);

@@ -136,10 +136,9 @@ Options ParseCommandLine(int argc, char** argv) {
       o.ScriptFile = value();
     } else {
       throw BadInput{"qb-replay: unknown argument " + arg +
-                     " (usage: qb-replay --dir DIR --draws FILE [--script FILE])"};
+                     " (usage: qb-replay [--dir DIR] --draws FILE [--script FILE])"};
     }
   }
-  if (o.Dir.empty()) throw BadInput{"qb-replay: --dir DIR is missing"};
   if (o.DrawsFile.empty()) throw BadInput{"qb-replay: --draws FILE is missing"};
   return o;
 }

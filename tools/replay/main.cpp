@@ -1,7 +1,9 @@
-// qb-replay --dir DIR --draws FILE [--script FILE]
+// qb-replay [--dir DIR] --draws FILE [--script FILE]
 #include <fstream>
 #include <iostream>
 
+#include "platform/Errors.h"
+#include "platform/Folders.h"
 #include "replay/Replay.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +21,21 @@ int main(int argc, char** argv) {
     } else {
       commands = ParseScript(std::cin);
     }
-    return Run(o.Dir, draws, commands, std::cout, std::cerr);
+    // Without --dir the replay plays as the installed game does, in the player's own folder.
+    qb::GameFolders folders = qb::PortableFolders(o.Dir);
+    if (o.Dir.empty()) {
+      try {
+        folders = qb::FindGameFolders(qb::CurrentFolderEnvironment());
+      } catch (const qb::FoldersNotFound& e) {
+        throw BadInput{std::string("qb-replay: ") + e.what() + " (give --dir DIR)"};
+      }
+      try {
+        qb::MakeSaveFolder(folders);
+      } catch (const qb::FileError& e) {
+        std::cerr << "qb-replay: " << e.what() << "\n";  // the saves will say so again
+      }
+    }
+    return Run(folders, draws, commands, std::cout, std::cerr);
   } catch (const BadInput& bad) {
     std::cerr << bad.Message << "\n";
     return 2;

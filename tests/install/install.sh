@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# install.sh BUILD SOURCE: cmake --install of the build into a fresh prefix, then the installed
+# qb-replay plays a recorded run against the installed data, in a data home of its own, and
+# must give the recorded dumps and leave the player's files there and nowhere else.
+set -euo pipefail
+build=$1
+source=$2
+scenarios=$source/tests/replay/scenarios
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "install.sh: $*" >&2; exit 1; }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for f in bin/qb bin/qb-replay share/qb/cg/00.bmp share/qb/dat/name.dat \
+         share/applications/qb.desktop share/icons/hicolor/scalable/apps/qb.svg \
+         share/icons/hicolor/16x16/apps/qb.png share/icons/hicolor/256x256/apps/qb.png \
+         share/metainfo/qb.metainfo.xml share/man/man6/qb.6.gz; do
+  [[ -e $prefix/$f ]] || fail "the install lacks $f"
+done
+[[ ! -e $prefix/share/qb/dat/my.dat ]] || fail "the install ships a save file"
+[[ ! -e $prefix/qb && ! -e $prefix/cg ]] || fail "the install left a portable folder in the prefix"
+before=$(cd "$prefix" && find . -type f -printf '%p %s %T@\n' | sort)
+
+# A player who has played five runs, in a data home of the test's own.
+home=$work/home
+mkdir -p "$home/qb/dat"
+printf '5\r\n' >"$home/qb/dat/my.dat"
+XDG_DATA_HOME=$home "$prefix/bin/qb-replay" --draws "$scenarios/clear.draws" \
+  --script "$scenarios/clear.script" >"$work/out" 2>"$work/err" || fail "qb-replay: $(cat "$work/err")"
+cmp -s "$work/out" "$scenarios/clear.expected" || fail "the installed replay's dumps differ from clear.expected"
+[[ $(cat "$home/qb/dat/my.dat") == $'6\r' ]] || fail "my.dat in the data home holds $(cat "$home/qb/dat/my.dat")"
+[[ -f $home/qb/きろく6.txt ]] || fail "no play record in the data home"
+after=$(cd "$prefix" && find . -type f -printf '%p %s %T@\n' | sort)
+[[ $before == "$after" ]] || fail "the replay wrote into the installed prefix"
+
+# A first start: the player's folder is made, and the count starts at 0 without an error.
+fresh=$work/fresh
+XDG_DATA_HOME=$fresh "$prefix/bin/qb-replay" --draws /dev/null --script /dev/stdin >"$work/out" \
+  2>"$work/err" <<<$'dump\nclose' || fail "first start: $(cat "$work/err")"
+grep -q '"playCount": 0' "$work/out" || fail "first start does not count from 0"
+grep -q '"errors": \[\]' "$work/out" || fail "first start reports an error: $(cat "$work/out")"
+[[ $(cat "$fresh/qb/dat/my.dat") == $'0\r' ]] || fail "first start's close saved no count"
+
+# The program's own answers, without a display.
+"$prefix/bin/qb" --version | grep -q '^qb [0-9]' || fail "qb --version"
+XDG_DATA_HOME=$home "$prefix/bin/qb" --help | grep -qF "$home/qb" || fail "qb --help does not name the data home"
+status=0
+"$prefix/bin/qb" --no-such-option >/dev/null 2>"$work/err" || status=$?
+[[ $status -eq 2 ]] || fail "an unknown option exits with $status, not 2"
+grep -q "no-such-option" "$work/err" || fail "an unknown option is not named"
+echo "install.sh: installed layout plays and saves in the data home"
