@@ -52,6 +52,9 @@ class Desktop {
   // is closed), just before the program ends with status 1: the last moment to save. Nothing
   // can be shown by then; the dialogs write to standard error.
   void SetDisplayLost(std::function<void()> lastWords);
+  // The icon the desktop shows for the window (its task bar, its switcher); pure black in it
+  // is transparent.
+  void SetWindowIcon(const Bitmap& icon);
 
  private:
   struct Impl;

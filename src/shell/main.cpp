@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "platform/Bitmap.h"
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/Folders.h"
@@ -63,6 +64,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     Window& window = desktop.MainWindow();
+    try {
+      Bitmap icon;
+      icon.LoadFromFile(folders.Data + "/cg/icon.bmp");
+      desktop.SetWindowIcon(icon);
+    } catch (const PictureError&) {
+      // A window without its icon is still the game.
+    }
     SystemClock clock;
     ClockSeededRandom random;
     if (folderError) desktop.ModalDialogs().ShowError(*folderError);

@@ -26,6 +26,8 @@ namespace {
 
 constexpr char kX11[] = "x11";
 constexpr char kWayland[] = "wayland";
+// The name the desktop knows the game's window by: the program's, and its menu entry's.
+constexpr char kWindowClass[] = "qb";
 
 // The video drivers that put a window on the player's desktop. SDL's others open nothing the
 // player can see (offscreen, dummy) or take the whole console (KMSDRM).
@@ -61,6 +63,11 @@ class SdlLibrary {
     // A small window of a slow game has no reason to switch the desktop's compositor off.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Q.B.");
+    // The window's class (X11) and application id (Wayland) are what a desktop matches the
+    // running window to its menu entry, qb.desktop, and its icon by. A player's own setting
+    // of either variable still wins.
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", kWindowClass);
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass);
     if (SDL_Init(SDL_INIT_EVENTS) != 0) Fail(SDL_GetError());
     OpenVideo();
   }
@@ -168,5 +175,6 @@ void Desktop::SetModalIdle(std::function<int()> idle) { impl_->dialogs.SetIdle(s
 void Desktop::SetDisplayLost(std::function<void()> lastWords) {
   impl_->lastWords = std::move(lastWords);
 }
+void Desktop::SetWindowIcon(const Bitmap& icon) { impl_->window.SetIcon(icon); }
 
 }  // namespace qb

@@ -63,6 +63,23 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height)
   Redraw(true);  // black from the first moment, not whatever the server had there
 }
 
+void SdlWindow::SetIcon(const Bitmap& icon) {
+  if (icon.Empty()) return;
+  SdlSurfaceOwner surface(
+      SDL_CreateRGBSurfaceWithFormat(0, icon.Width(), icon.Height(), 32, SDL_PIXELFORMAT_RGBA32));
+  if (!surface) return;
+  for (int y = 0; y < icon.Height(); ++y) {
+    auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < icon.Width(); ++x) {
+      const Colour c = icon.Pixel(x, y);
+      const std::uint8_t rgba[4] = {RedOf(c), GreenOf(c), BlueOf(c),
+                                    std::uint8_t(c == clBlack ? 0 : 0xFF)};
+      std::memcpy(row + 4 * x, rgba, 4);
+    }
+  }
+  SDL_SetWindowIcon(window_.get(), surface.get());  // SDL keeps a copy of its own
+}
+
 void SdlWindow::Present(const Bitmap& picture) {
   if (picture.Width() != pictureWidth_ || picture.Height() != pictureHeight_) {
     // Only a picture that is not the window's size comes here: it is shown from the top-left

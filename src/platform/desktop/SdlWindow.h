@@ -29,6 +29,8 @@ class SdlWindow : public Window {
   void FlushInput() override;
 
   SDL_Window* Handle() const { return window_.get(); }
+  // Black pixels of the icon are transparent. An icon that SDL cannot take is left out.
+  void SetIcon(const Bitmap& icon);
   int PictureWidth() const { return pictureWidth_; }
   int PictureHeight() const { return pictureHeight_; }
 
