@@ -72,9 +72,9 @@ struct CommandResult {
   std::string err;
 };
 
-CommandResult RunBinary(const std::string& args, const fs::path& errFile) {
-  std::string cmd =
-      std::string(QB_BINARY_DIR) + "/qb-replay " + args + " >/dev/null 2>" + errFile.string();
+CommandResult RunBinary(const std::string& args, const fs::path& errFile,
+                        const fs::path& binary = fs::path(QB_BINARY_DIR) / "qb-replay") {
+  std::string cmd = binary.string() + " " + args + " >/dev/null 2>" + errFile.string();
   int raw = std::system(cmd.c_str());
   return {WEXITSTATUS(raw), Slurp(errFile)};
 }
@@ -84,7 +84,7 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
     const char* name;
     std::string script;
     std::string draws;
-    bool withDir;
+    bool withDir;  // else a qb-replay standing alone, with neither layout of the game beside it
     int status;
     std::string message;
   };
@@ -93,7 +93,8 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
       {"coordinates", "click 10 ten\n", "1", true, 2, "qb-replay: line 1: coordinates"},
       {"negative draw", "close\n", "1 -4 2", true, 2, "not a non-negative whole number: -4"},
       {"non-numeric draw", "close\n", "1 x", true, 2, "not a non-negative whole number: x"},
-      {"missing dir", "close\n", "1", false, 2, "qb-replay: --dir DIR is missing"},
+      {"no --dir and no game beside it", "close\n", "1", false, 2,
+       "qb-replay: cannot find the game's pictures and sounds"},
       {"out of draws", "click 1 1\nclick 1 1\nclick 1 1\nclose\n", "", true, 3,
        "qb-replay: out of draws"},
   };
@@ -116,7 +117,13 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
     std::string args = (c.withDir ? "--dir " + dir.Dir().string() + " " : std::string()) +
                        "--draws " + (files.Path() / "draws").string() + " --script " +
                        (files.Path() / "script").string();
-    CommandResult r = RunBinary(args, files.Path() / "err");
+    fs::path binary = fs::path(QB_BINARY_DIR) / "qb-replay";
+    if (!c.withDir) {
+      fs::create_directories(files.Path() / "alone" / "bin");
+      fs::copy_file(binary, files.Path() / "alone" / "bin" / "qb-replay");
+      binary = files.Path() / "alone" / "bin" / "qb-replay";
+    }
+    CommandResult r = RunBinary(args, files.Path() / "err", binary);
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
