@@ -9,20 +9,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 step() { printf '\n== %s\n' "$*"; }
 
+export DEBIAN_FRONTEND=noninteractive
+installed() { dpkg-query -W -f '${Package}\n' | sort; }
+installed >/tmp/qb-before-build
+
 step "make package"
 make package >/tmp/qb-package.log 2>&1 || { tail -40 /tmp/qb-package.log; exit 1; }
 ls build/qb_*.deb
-
-step "apt-get install ./build/qb_*.deb"
-export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -q ./build/qb_*.deb 2>&1 | tail -3
-
-step "the checkers"
-apt-get install -y -qq --no-install-recommends lintian desktop-file-utils appstream xvfb \
-  xdotool x11-utils libx11-dev >/dev/null
-lintian --fail-on error,warning build/qb_*.deb && echo "lintian: no tags"
-desktop-file-validate /usr/share/applications/qb.desktop && echo "desktop-file-validate: passed"
-appstreamcli validate --no-net /usr/share/metainfo/qb.metainfo.xml
 
 # Asks a window to close as its close box does (the WM_DELETE_WINDOW message), since there is
 # no window manager to do it.
@@ -45,6 +38,20 @@ int main(int argc, char **argv) {
 }
 C
 cc -o /usr/local/bin/wm-close /tmp/wm-close.c -lX11
+
+step "everything the build installed removed again, then apt-get install ./build/qb_*.deb"
+# So that the package's own dependencies, and nothing the build left, bring what it needs.
+comm -13 /tmp/qb-before-build <(installed) >/tmp/qb-build-packages
+apt-get purge -y -qq $(cat /tmp/qb-build-packages) >/dev/null
+echo "removed $(wc -l </tmp/qb-build-packages) packages"
+apt-get install -y -q ./build/qb_*.deb 2>&1 | grep -E "^(Setting up|The following NEW)|newly installed" || true
+
+step "the checkers"
+apt-get install -y -qq --no-install-recommends lintian desktop-file-utils appstream xvfb \
+  xdotool x11-utils >/dev/null
+lintian --fail-on error,warning build/qb_*.deb && echo "lintian: no tags"
+desktop-file-validate /usr/share/applications/qb.desktop && echo "desktop-file-validate: passed"
+appstreamcli validate --no-net /usr/share/metainfo/qb.metainfo.xml
 
 step "as a player: qb from the PATH, in a window"
 id player >/dev/null 2>&1 || useradd -m -s /bin/bash player
