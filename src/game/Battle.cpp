@@ -8,6 +8,10 @@
 namespace qb {
 namespace {
 
+// A successful escape takes this much from the enemy's HP, which the clamp then leaves at 0:
+// the next click is a victory, with the full award.
+constexpr int32 kEscapeBlow = 99999;
+
 // A command pits the hero's figure plus the level against one figure of the enemy. A value
 // below FloorBelow becomes R(FloorSpan) + FloorBase (R(0) takes no draw).
 struct BattleCommand {
@@ -21,7 +25,7 @@ struct BattleCommand {
   const char* LogWords;  // followed by the damage and "ダメージ与えた!!"
 };
 
-constexpr std::array<BattleCommand, 5> kCommands = {{
+constexpr std::array<BattleCommand, kAnswerRows> kCommands = {{
     {"物理攻撃(攻撃)", &tmy::Attack, &Unit1::EnemyDefence, false, 2, 3, 2, "てきに物理攻撃＞ "},
     {"魔法攻撃(知力)", &tmy::Intellect, &Unit1::EnemySpirit, false, 1, 2, 1, "てきに魔法攻撃＞ "},
     {"逃亡(制御)", &tmy::Control, &Unit1::EnemyIntellect, true, 0, 0, 0, ""},
@@ -67,47 +71,48 @@ void TForm1::StartBattle() {
   EnemyIntellect = figure(5);
   EnemyDefence = figure(10);
   EnemySpirit = figure(5);
-  Scene = 900;
+  Scene = scene::BattleStart;
 }
 
 void TForm1::BattleScene() {
   switch (Scene) {
-    case 900:
+    case scene::BattleStart:
       PlayWave("time.wav");
       Narrate(0, Sjis("たいへん、てきが現れた!!"));
-      AddLog(0, Sjis("----BATTLE MODE----"));
+      AddLog(logkind::Notice, Sjis("----BATTLE MODE----"));
       EnemyPresent = 1;
       return;
 
-    case 901:
-      AddLog(0, "");
+    case scene::BattlePrompt:
+      AddLog(logkind::Notice, "");
       Narrate(0, Sjis("どうしますか"));
       Narrate(1, "");
       AskQuestion(Sjis(kCommands[0].Text), Sjis(kCommands[1].Text), Sjis(kCommands[2].Text),
                   Sjis(kCommands[3].Text), Sjis(kCommands[4].Text));
       return;
 
-    case 902: {
-      if (AnswerIndex < 1 || AnswerIndex > 5) return;
+    case scene::BattleCommand: {
+      if (AnswerIndex < 1 || AnswerIndex > kAnswerRows) return;
       const BattleCommand& c = kCommands[AnswerIndex - 1];
       int32 v = Player.Lv + Player.*c.HeroFigure - this->*c.EnemyFigure;
       if (c.Escape) {
         if (v > 0 || Random(5) == 0) {
-          AddLog(1, Sjis("すたたたたたたた!!"));
-          EnemyHp -= 99999;
+          AddLog(logkind::GoodNews, Sjis("すたたたたたたた!!"));
+          EnemyHp -= kEscapeBlow;
         } else {
-          AddLog(3, Sjis("ずるー.....逃亡は無理だ！！"));
+          AddLog(logkind::BadNews, Sjis("ずるー.....逃亡は無理だ！！"));
         }
       } else {
         if (v < c.FloorBelow) v = Random(c.FloorSpan) + c.FloorBase;
-        AddLog(6, Sjis(c.LogWords) + std::to_string(v) + Sjis("ダメージ与えた!!"));
+        AddLog(logkind::DamageDealt,
+               Sjis(c.LogWords) + std::to_string(v) + Sjis("ダメージ与えた!!"));
         EnemyHp -= v;
       }
       if (EnemyHp < 0) EnemyHp = 0;
       return;
     }
 
-    case 903:
+    case scene::BattleEnemyTurn:
       if (EnemyHp <= 0) {
         Narrate(0, Sjis("てきを倒した....!!"));
         PlayWave("enemy_out.wav");
@@ -118,11 +123,11 @@ void TForm1::BattleScene() {
         award += Random(5);
         Player.Ark += award + 1 + 5 * Player.Lv;
         ReportChanges();
-        AddLog(0, Sjis("----BATTLE END----"));
-        Scene = 904;
+        AddLog(logkind::Notice, Sjis("----BATTLE END----"));
+        Scene = scene::BattleReturn;
       } else {
         const EnemyAction& a = kEnemyActions[Random(6)];
-        AddLog(8, Sjis(a.Text));
+        AddLog(logkind::EnemyAction, Sjis(a.Text));
         const int32 H = Player.Hp;
         int32 d = 0;
         if (a.HpDivisor != 0) {
@@ -132,23 +137,23 @@ void TForm1::BattleScene() {
           if (d <= 0) d = Random(2) + 1;
         }
         Player.Hp -= d;
-        if (d == 0) AddLog(0, Sjis("0ダメージ"));
+        if (d == 0) AddLog(logkind::Notice, Sjis("0ダメージ"));
         ReportChanges();
         if (Player.Hp > 0) {
-          Scene = 901;
+          Scene = scene::BattlePrompt;
         } else {
           // Kept as designed: the report above showed the true, possibly negative HP, and the
           // last-reported HP keeps it; only now is the hero's HP set to 0.
           EnemyPresent = 0;
           BattleReturnScene = 0;
           Player.Hp = 0;
-          Scene = 181;
+          Scene = scene::Defeat;
         }
       }
       return;
 
-    case 904:
-      AddLog(0, "");
+    case scene::BattleReturn:
+      AddLog(logkind::Notice, "");
       Narrate(0, Sjis("では質問に戻ります"));
       ReportChanges();
       Scene = BattleReturnScene;

@@ -6,6 +6,9 @@
 namespace qb {
 namespace {
 
+// The question whose answer settles the hero's starting level.
+constexpr int32 kLevelQuestion = 3;
+
 int32 tmy::*FieldOf(Figure f) {
   switch (f) {
     case Figure::Lv: return &tmy::Lv;
@@ -66,7 +69,7 @@ void TForm1::ApplyAnswer(int32 q) {
   }
   // The answer to question 3 settles the starting level, and the next report announces all of
   // it as a gain, with its HP.
-  if (q == 3) Player.Counters[LastLv] = 0;
+  if (q == kLevelQuestion) Player.Counters[LastLv] = 0;
 }
 
 }  // namespace qb

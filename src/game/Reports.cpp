@@ -19,17 +19,17 @@ struct ReportedFigure {
 };
 
 constexpr std::array<ReportedFigure, 11> kFigures = {{
-    {&tmy::Attack, LastAttack, "攻撃力が ", "アップしました", 1},
-    {&tmy::Control, LastControl, "制御力が ", "アップしました", 1},
-    {&tmy::Weirdness, LastWeirdness, "怪人性が ", "アップしました", 1},
-    {&tmy::Creativity, LastCreativity, "創造力が ", "アップしました", 1},
-    {&tmy::Love, LastLove, "愛情が ", "アップしました", 1},
-    {&tmy::Sociability, LastSociability, "社交性が ", "アップしました", 1},
-    {&tmy::Musicality, LastMusicality, "音楽性が ", "アップしました", 1},
-    {&tmy::Intellect, LastIntellect, "知性が ", "アップしました", 1},
-    {&tmy::Affinity, LastAffinity, "torvaとの相性が ", "％アップしました", 5},
-    {&tmy::Darkness, LastDarkness, "暗黒が ", "アップしました", 1},
-    {&tmy::Mystery, LastMystery, "謎が ", "アップしました", 1},
+    {&tmy::Attack, LastAttack, "攻撃力が ", "アップしました", logkind::GoodNews},
+    {&tmy::Control, LastControl, "制御力が ", "アップしました", logkind::GoodNews},
+    {&tmy::Weirdness, LastWeirdness, "怪人性が ", "アップしました", logkind::GoodNews},
+    {&tmy::Creativity, LastCreativity, "創造力が ", "アップしました", logkind::GoodNews},
+    {&tmy::Love, LastLove, "愛情が ", "アップしました", logkind::GoodNews},
+    {&tmy::Sociability, LastSociability, "社交性が ", "アップしました", logkind::GoodNews},
+    {&tmy::Musicality, LastMusicality, "音楽性が ", "アップしました", logkind::GoodNews},
+    {&tmy::Intellect, LastIntellect, "知性が ", "アップしました", logkind::GoodNews},
+    {&tmy::Affinity, LastAffinity, "torvaとの相性が ", "％アップしました", logkind::AffinityRose},
+    {&tmy::Darkness, LastDarkness, "暗黒が ", "アップしました", logkind::GoodNews},
+    {&tmy::Mystery, LastMystery, "謎が ", "アップしました", logkind::GoodNews},
 }};
 
 std::string Line(const char* label, int32 n, const char* words) {
@@ -43,7 +43,7 @@ void TForm1::ReportChanges() {
 
   if (Player.Ark != last[LastArk]) {
     int32 d = Player.Ark - last[LastArk];
-    AddLog(d > 0 ? 7 : 3, Line("ARKが ", d, "アップしました"));
+    AddLog(d > 0 ? logkind::ArkRose : logkind::BadNews, Line("ARKが ", d, "アップしました"));
     // Kept as designed: strictly above the threshold, one level at most per report, and the
     // ARK above the threshold is lost rather than carried over.
     if (Player.Ark > Player.Lv * 10 + 100) {
@@ -58,9 +58,9 @@ void TForm1::ReportChanges() {
     last[LastLv] = Player.Lv;
     Player.Hp += 5 * d;
     if (d > 0) {
-      AddLog(4, Line("LVが ", d, "アップしました"));
+      AddLog(logkind::LevelGained, Line("LVが ", d, "アップしました"));
     } else {
-      AddLog(3, Line("LVが ", -d, "下がってしまった"));
+      AddLog(logkind::BadNews, Line("LVが ", -d, "下がってしまった"));
     }
   }
 
@@ -68,9 +68,9 @@ void TForm1::ReportChanges() {
     int32 d = Player.Hp - last[LastHp];
     last[LastHp] = Player.Hp;
     if (d > 0) {
-      AddLog(1, Line("HPが ", d, "回復しました"));
+      AddLog(logkind::GoodNews, Line("HPが ", d, "回復しました"));
     } else {
-      AddLog(3, Line("HPが ", -d, "ダメージ!!→") + std::to_string(Player.Hp));
+      AddLog(logkind::BadNews, Line("HPが ", -d, "ダメージ!!→") + std::to_string(Player.Hp));
     }
   }
 
@@ -79,14 +79,14 @@ void TForm1::ReportChanges() {
     if (value == last[f.Counter]) continue;
     int32 d = value - last[f.Counter];
     last[f.Counter] = value;
-    AddLog(d > 0 ? f.RiseKind : 3, Line(f.Label, d, f.RiseWords));
+    AddLog(d > 0 ? f.RiseKind : logkind::BadNews, Line(f.Label, d, f.RiseWords));
   }
 
   for (int k = 0; k < 1000; ++k) {
     if (Player.ItemFlag[k] != 1) continue;
     Player.ItemFlag[k] = 2;
     Player.ItemCount() += 1;
-    AddLog(2, Sjis("ITEM【") + Items[k + 1].Name + Sjis("】を入手しました"));
+    AddLog(logkind::ItemGained, Sjis("ITEM【") + Items[k + 1].Name + Sjis("】を入手しました"));
   }
 
   DrawStatus();

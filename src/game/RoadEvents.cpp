@@ -7,8 +7,11 @@
 namespace qb {
 namespace {
 
+// An event holds three scenes from its first: the announcement, the effect, the return.
+enum RoadEventStep : int32 { AtAnnouncement = 0, AtEffect = 1, AtReturn = 2 };
+
 struct RoadEvent {
-  int32 Begin;  // the event holds scenes Begin, Begin + 1 and Begin + 2
+  int32 Begin;  // the scene of its announcement
   const char* Announcement;
   const char* Heading;
   const char* EffectNarration;
@@ -42,22 +45,24 @@ const std::array<RoadEvent, 7> kRoadEvents = {{
 
 }  // namespace
 
-void TForm1::StartRoadEvent() { Scene = kRoadEvents[Random(7)].Begin; }
+void TForm1::StartRoadEvent() {
+  Scene = kRoadEvents[Random(static_cast<int32>(kRoadEvents.size()))].Begin;
+}
 
 void TForm1::RoadEventScene() {
   for (const RoadEvent& e : kRoadEvents) {
-    if (Scene < e.Begin || Scene > e.Begin + 2) continue;
+    if (Scene < e.Begin || Scene > e.Begin + AtReturn) continue;
     switch (Scene - e.Begin) {
-      case 0:
+      case AtAnnouncement:
         PlayWave("slow.wav");
         Narrate(0, Sjis(e.Announcement));
-        AddLog(0, Sjis(e.Heading));
-        Scene = e.Begin + 1;
+        AddLog(logkind::Notice, Sjis(e.Heading));
+        Scene = e.Begin + AtEffect;
         return;
-      case 1:
+      case AtEffect:
         Narrate(0, Sjis(e.EffectNarration));
         e.Effect(*this);
-        Scene = e.Begin + 2;
+        Scene = e.Begin + AtReturn;
         ReportChanges();
         return;
       default:

@@ -4,9 +4,17 @@
 #include "shell/TForm1.h"
 
 namespace qb {
+namespace {
+
+// A battle, and then a road event, each come with one chance in this many.
+constexpr int32 kDiversionOdds = 5;
+// The ordinary advance into every fourth scene reports the changed figures.
+constexpr int32 kReportEvery = 4;
+
+}  // namespace
 
 void TForm1::DispatchScene() {
-  if (Scene >= 1 && Scene <= 120) {
+  if (Scene >= scene::FirstQuestion && Scene <= scene::LastAnswer) {
     if (Scene % 2 == 1) {
       PoseQuestion(Scene);
     } else {
@@ -15,32 +23,32 @@ void TForm1::DispatchScene() {
     CloseStep();
     return;
   }
-  if (Scene >= 200 && Scene <= 802) {
+  if (Scene >= scene::FirstRoadEvent && Scene <= scene::LastRoadEvent) {
     RoadEventScene();
     return;
   }
-  if (Scene >= 900 && Scene <= 904) {
+  if (Scene >= scene::BattleStart && Scene <= scene::BattleReturn) {
     // The appearance, the prompt and the command close the step; the enemy's turn and the
     // return end it themselves.
-    bool closes = Scene <= 902;
+    bool closes = Scene <= scene::BattleCommand;
     BattleScene();
     if (closes) CloseStep();
     return;
   }
   switch (Scene) {
-    case -2:
+    case scene::StartScreen:
       PlayWave("start.wav");
-      Scene = -1;
+      Scene = scene::Title;
       LoadBackground("title.bmp");
       return;
-    case -1:
-      Scene = 0;
+    case scene::Title:
+      Scene = scene::RunStart;
       Player.PlayCount += 1;
       RunStartedThisSession = true;
       ResetPlayer();
       LoadBackground("0a.bmp");
       return;
-    case 0:
+    case scene::RunStart:
       LoadBackground("01.bmp");
       Player.QuestionSet = Random(2);
       DrawStatus();
@@ -48,30 +56,30 @@ void TForm1::DispatchScene() {
                      Sjis("回目 (ITEMがあるなら右クリックでHP回復)"));
       CloseStep();
       return;
-    case 121:
+    case scene::Clear:
       SaveData();
       Narrate(0, Sjis("おつかれさま....クリアです!!"));
       CloseStep();
       return;
-    case 122:
+    case scene::Congratulation:
       Narrate(0, Sjis("おめでとおおおおおおおおおおお!!"));
-      Scene = 123;
+      Scene = scene::ClearEnd;
       return;
-    case 181:
+    case scene::Defeat:
       SaveData();
       Narrate(0, Sjis("....!!!!"));
       CloseStep();
       return;
-    case 182:
+    case scene::Scream:
       Narrate(0, Sjis("ぎゃああああああああああああああああ"));
-      Scene = 183;
+      Scene = scene::GameOver;
       return;
-    case 183:
+    case scene::GameOver:
       Narrate(0, Sjis("GAME OVER...."));
-      Scene = 184;
+      Scene = scene::GameOverEnd;
       return;
-    case 123:
-    case 184: EndOfRun(); return;
+    case scene::ClearEnd:
+    case scene::GameOverEnd: EndOfRun(); return;
     default: CloseStep(); return;
   }
 }
@@ -80,16 +88,16 @@ void TForm1::CloseStep() {
   // Kept as designed: both draws are made whenever the scene is 4 or more, odd scenes and the
   // battle's own scenes included, in this order; each then needs all of its conditions. The
   // ordinary advance then also counts a kilometre for the battle's even scenes 900 and 902.
-  if (Scene >= 4) {
-    int32 battle = Random(5);
+  if (Scene >= scene::FirstDiversion) {
+    int32 battle = Random(kDiversionOdds);
     if (battle == 0 && Scene % 2 == 0 && EnemyPresent == 0) {
       ReportChanges();
       StartBattle();
       return;
     }
   }
-  if (Scene >= 4) {
-    int32 event = Random(5);
+  if (Scene >= scene::FirstDiversion) {
+    int32 event = Random(kDiversionOdds);
     if (event == 0 && Scene % 2 == 0 && EnemyPresent == 0 && BattleReturnScene == 0) {
       ReportChanges();
       EventReturnScene = Scene + 1;
@@ -99,13 +107,13 @@ void TForm1::CloseStep() {
   }
   if (Scene % 2 == 0) Player.Distance() += 1;
   Scene += 1;
-  if (Scene % 4 == 0) ReportChanges();
+  if (Scene % kReportEvery == 0) ReportChanges();
 }
 
 void TForm1::EndOfRun() {
   Narrate(0, "");
   for (std::string& line : LogText) line.clear();
-  Scene = -1;
+  Scene = scene::Title;
   LoadBackground("title.bmp");
 }
 

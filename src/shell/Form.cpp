@@ -36,10 +36,10 @@ void TForm1::FormCreate() {
   }
   cg.SetSize(512, 384);
 
-  Scene = -2;
+  Scene = scene::StartScreen;
 
   for (Bitmap& b : Bitmaps) b.SetSize(0, 0);
-  for (int entry : {6, 7}) {
+  for (int entry : {bank::BackgroundPage, bank::ComposedBackground}) {
     try {
       Bitmaps[entry].LoadFromFile(DataPath("/cg/00.bmp"));
     } catch (const PictureError&) {
@@ -79,7 +79,7 @@ void TForm1::ResetPlayer() {
   Player.ItemCount() = 0;
   Player.Distance() = 0;
   Player.ItemFlag.fill(0);
-  for (int i = 0; i <= 13; ++i) Player.Counters[i] = 0;
+  for (int i = LastLv; i <= LastArk; ++i) Player.Counters[i] = 0;
 }
 
 }  // namespace qb

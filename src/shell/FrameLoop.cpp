@@ -31,19 +31,21 @@ void TForm1::PaintFrame() {
   c.Pen.Color = clBlack;
   // The black only shows where the composed background is smaller than the picture; when it
   // covers the picture the copy replaces every pixel, so the fill is left out.
-  const Bitmap& composed = Bitmaps[7];
+  const Bitmap& composed = Bitmaps[bank::ComposedBackground];
   if (composed.Width() < cg.Width() || composed.Height() < cg.Height()) {
     c.Rectangle(-1, -1, 513, 385);
   }
   BitBlt(cg, 0, 0, 512, 384, composed, 0, 0, RasterOp::Copy);
-  if (Scene >= 0) DrawChoices();
+  if (Scene >= scene::RunStart) DrawChoices();
 }
 
 void TForm1::CopyBackgroundPage() {
   // The composed background takes the page's size: a start picture that could not be read
   // leaves entry 7 empty, and the first background must still show.
-  Bitmaps[7].SetSize(Bitmaps[6].Width(), Bitmaps[6].Height());
-  BitBlt(Bitmaps[7], 0, 0, 512, 384, Bitmaps[6], 0, 0, RasterOp::Copy);
+  const Bitmap& page = Bitmaps[bank::BackgroundPage];
+  Bitmap& composed = Bitmaps[bank::ComposedBackground];
+  composed.SetSize(page.Width(), page.Height());
+  BitBlt(composed, 0, 0, 512, 384, page, 0, 0, RasterOp::Copy);
 }
 
 void TForm1::LoadBackground(const std::string& name) {
@@ -52,8 +54,9 @@ void TForm1::LoadBackground(const std::string& name) {
   } catch (const PictureError&) {
     return;
   }
-  Bitmaps[6].SetSize(512, 384);
-  StretchBlt(Bitmaps[6], 0, 0, 512, 384, haikei, 0, 0, 64, 48);
+  Bitmap& page = Bitmaps[bank::BackgroundPage];
+  page.SetSize(512, 384);
+  StretchBlt(page, 0, 0, 512, 384, haikei, 0, 0, 64, 48);
   CopyBackgroundPage();
 }
 

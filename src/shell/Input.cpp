@@ -20,10 +20,10 @@ void TForm1::Advance(int32, int32 Y, int32 IsRight) {
     return;
   }
   if (AnswerMode == 1) {
-    AnswerIndex = MouseY / 38;
-    if (AnswerIndex < 1 || AnswerIndex > 5 || Answer[AnswerIndex].empty()) return;
+    AnswerIndex = MouseY / kAnswerRowHeight;
+    if (AnswerIndex < 1 || AnswerIndex > kAnswerRows || Answer[AnswerIndex].empty()) return;
     PlayWave("1.wav");
-    AddLog(0, Sjis("＞『") + Answer[AnswerIndex] + Sjis("』を選択"));
+    AddLog(logkind::Notice, Sjis("＞『") + Answer[AnswerIndex] + Sjis("』を選択"));
     AnswerMode = 0;
   }
   DispatchScene();
@@ -32,16 +32,16 @@ void TForm1::Advance(int32, int32 Y, int32 IsRight) {
 // Restores HP with the held item of the highest number. Items obtained but not yet announced
 // cannot be used.
 void TForm1::UseItem() {
-  if (Player.Hp < 1 || Scene < 0) return;
+  if (Player.Hp < 1 || Scene < scene::RunStart) return;
   int k = 999;
   while (k >= 0 && Player.ItemFlag[k] != 2) --k;
   if (k < 0) {
-    AddLog(0, Sjis("ITEMを持っていません"));
+    AddLog(logkind::Notice, Sjis("ITEMを持っていません"));
     return;
   }
   PlayWave("KAIFUKU.wav");
   Player.ItemFlag[k] = 0;
-  AddLog(3, Sjis("ITEM【") + Items[k + 1].Name + Sjis("】を失いました"));
+  AddLog(logkind::BadNews, Sjis("ITEM【") + Items[k + 1].Name + Sjis("】を失いました"));
   Player.Hp += 20 + Random(15);
   Player.ItemCount() -= 1;
   ReportChanges();
@@ -51,7 +51,7 @@ void TForm1::UseItem() {
 // cancels the whole prompt, wherever it happens, so that closing the dialogs (the usual way
 // to say "never mind") can never wipe the count of runs.
 void TForm1::FormKeyDown(int& Key) {
-  if (Key != VK_F1 || Scene > -2) return;
+  if (Key != VK_F1 || Scene > scene::StartScreen) return;
   PlayWave("1.wav");
   if (dialogs().Confirm(Sjis("おっと、初期化したい？\n今までの記録とか消えるけどいい？)")) !=
       DialogResult::Yes) {

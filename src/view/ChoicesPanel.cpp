@@ -31,18 +31,20 @@ void TForm1::DrawChoices() {
   if (AnswerMode == 1) {
     c.Pen.Color = kGrey;
     c.Brush.SetColor(kGrey);
-    int32 r = MouseY / 38;
+    constexpr int32 h = kAnswerRowHeight;
+    int32 r = MouseY / h;
     // Kept as designed: the bar's outline takes whatever pen width the canvas holds, 4 once
     // a frame has drawn the divider lines, 1 before that.
-    if (r >= 1 && r <= 5) c.Rectangle(0, 38 * r, 330, 38 * r + 38);
+    if (r >= 1 && r <= kAnswerRows) c.Rectangle(0, h * r, 330, h * r + h);
     c.Brush.SetStyle(BrushStyle::Clear);
     c.Pen.Color = clWhite;
     c.Pen.Width = 4;
-    for (int i = 1; i <= 6; ++i) {
-      c.MoveTo(0, 38 * i);
-      for (int j = 0; j <= 64; ++j) c.LineTo(5 * j + 5, 38 * i - 1 + shimmer_.Bit());
+    // A divider above every row and one below the last.
+    for (int i = 1; i <= kAnswerRows + 1; ++i) {
+      c.MoveTo(0, h * i);
+      for (int j = 0; j <= 64; ++j) c.LineTo(5 * j + 5, h * i - 1 + shimmer_.Bit());
     }
-    for (int k = 1; k <= 5; ++k) c.TextOut(12, 38 * k + 13, Answer[k]);
+    for (int k = 1; k <= kAnswerRows; ++k) c.TextOut(12, h * k + 13, Answer[k]);
   }
 
   DrawLog();

@@ -15,9 +15,8 @@ struct NarrationRow {
                     // harm because strips are ORed and the row bitmaps are black elsewhere
 };
 
-constexpr std::array<NarrationRow, 5> kRows = {{{2, 22}, {17, 37}, {42, 40}, {62, 40}, {82, 40}}};
-
-constexpr int RowBitmap(int row, int step) { return 10 * (row + 1) + step; }
+constexpr std::array<NarrationRow, bank::kNarrationRows> kRows = {
+    {{2, 22}, {17, 37}, {42, 40}, {62, 40}, {82, 40}}};
 
 }  // namespace
 
@@ -26,14 +25,14 @@ void TForm1::Narrate(int Row, const std::string& Text) {
 }
 
 void TForm1::SetNarration(std::uint8_t Row, std::uint8_t Size, const std::string& Text) {
-  if (Row > 4) return;
+  if (Row >= bank::kNarrationRows) return;
   if (OnSetNarration) OnSetNarration(Row, Text);
   // Only row 0 wipes the composed background. Kept as designed: a text set on another row is
   // ORed over whatever that row showed before.
   if (Row == 0) CopyBackgroundPage();
   NarrationStep[Row] = 1;
-  for (int s = 1; s <= 8; ++s) {
-    Bitmap& b = Bitmaps[RowBitmap(Row, s)];
+  for (int s = 1; s <= bank::kBrightnessSteps; ++s) {
+    Bitmap& b = Bitmaps[bank::NarrationRow(Row, s)];
     b.SetSize(640, 40);
     Canvas& c = b.Canvas();
     c.Brush.SetColor(clBlack);
@@ -48,11 +47,12 @@ void TForm1::SetNarration(std::uint8_t Row, std::uint8_t Size, const std::string
 }
 
 void TForm1::RevealNarration() {
-  for (int r = 0; r < 5; ++r) {
+  for (int r = 0; r < bank::kNarrationRows; ++r) {
     int32 n = NarrationStep[r];
     if (n < 1) continue;
-    BitBlt(Bitmaps[7], 2, kRows[r].Top, 32 * n, kRows[r].StripHeight,
-           Bitmaps[RowBitmap(r, std::min(n, 8))], 0, 0, RasterOp::Paint);
+    BitBlt(Bitmaps[bank::ComposedBackground], 2, kRows[r].Top, 32 * n, kRows[r].StripHeight,
+           Bitmaps[bank::NarrationRow(r, std::min(n, bank::kBrightnessSteps))], 0, 0,
+           RasterOp::Paint);
     NarrationStep[r] += 1;
     // Kept as designed: the strip reaches the picture's right edge from pass 16 on, so only
     // the first 510 pixels of a row's text are ever shown.

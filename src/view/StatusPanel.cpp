@@ -39,7 +39,7 @@ const std::array<PanelLine, 17> kPanel = {{
 }  // namespace
 
 void TForm1::DrawStatus() {
-  Bitmap& page = Bitmaps[6];
+  Bitmap& page = Bitmaps[bank::BackgroundPage];
   StretchBlt(page, 0, 0, 512, 384, haikei, 0, 0, 64, 48);
   Canvas& c = page.Canvas();
   c.Brush.SetColor(clBlack);

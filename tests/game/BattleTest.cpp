@@ -43,7 +43,7 @@ TEST(Battle, EnemyIsDrawnInOrderAndAppearsOnTheNextClick) {
   form.Player.Lv = 4;
   // S = 8: R(8) + 4 for HP; S div 7 = 1, so each figure is R(1) + 1 + R(spread), then R(5).
   f.StartBattle({5, 0, 7, 0, /*int*/ 0, 3, 1, /*def*/ 0, 9, 2, /*spi*/ 0, 4, 3});
-  EXPECT_EQ(form.Scene, 900);
+  EXPECT_EQ(form.Scene, scene::BattleStart);
   EXPECT_EQ(form.BattleReturnScene, 9);
   EXPECT_EQ(form.EnemyPresent, 0);
   EXPECT_EQ(form.EnemyHp, 5 + 4);
@@ -56,7 +56,7 @@ TEST(Battle, EnemyIsDrawnInOrderAndAppearsOnTheNextClick) {
 
   f.Step();  // the announcement
   EXPECT_EQ(form.EnemyPresent, 1);
-  EXPECT_EQ(form.Scene, 901);
+  EXPECT_EQ(form.Scene, scene::BattlePrompt);
   EXPECT_EQ(f.Narrations.back(), "たいへん、てきが現れた!!");
   EXPECT_EQ(f.Sounds.back(), "time.wav");
 }
@@ -75,7 +75,7 @@ TEST(Battle, WonByEscapeAwardsArkAndReturnsToTheQuestions) {
   EXPECT_EQ(f.LogLines()[0], "すたたたたたたた!!");
   EXPECT_EQ(form.EnemyHp, 0);
   EXPECT_EQ(form.Player.Distance(), distance + 2);
-  EXPECT_EQ(form.Scene, 903);
+  EXPECT_EQ(form.Scene, scene::BattleEnemyTurn);
   f.Random.Append({3, 2});  // the award: R(9 div 2) and R(5)
   int arkBefore = form.Player.Ark;
   f.Click(10, 10);
@@ -83,7 +83,7 @@ TEST(Battle, WonByEscapeAwardsArkAndReturnsToTheQuestions) {
   EXPECT_EQ(f.LogLines()[0], "----BATTLE END----");
   EXPECT_EQ(f.LogLines()[1], "ARKが 20アップしました");
   EXPECT_EQ(form.EnemyPresent, 0);
-  EXPECT_EQ(form.Scene, 904);
+  EXPECT_EQ(form.Scene, scene::BattleReturn);
   f.Click(10, 10);
   EXPECT_EQ(form.Scene, 9);
   EXPECT_EQ(form.BattleReturnScene, 0);
@@ -135,7 +135,7 @@ TEST(Battle, LostToTheSpellEndsInGameOver) {
   EXPECT_EQ(f.LogLines()[1], "敵がＭ法を唱えてきた!!");
   EXPECT_EQ(form.Player.Counters[LastHp], -1);
   EXPECT_EQ(form.Player.Hp, 0);
-  EXPECT_EQ(form.Scene, 181);
+  EXPECT_EQ(form.Scene, scene::Defeat);
   EXPECT_EQ(form.EnemyPresent, 0);
   EXPECT_EQ(form.BattleReturnScene, 0);
 
@@ -144,13 +144,13 @@ TEST(Battle, LostToTheSpellEndsInGameOver) {
   f.Click(10, 10);
   EXPECT_EQ(f.Narrations.back(), "....!!!!");
   EXPECT_EQ(f.ReadFile("dat/my.dat"), "1\r\n");
-  EXPECT_EQ(form.Scene, 182);
+  EXPECT_EQ(form.Scene, scene::Scream);
   f.Click(10, 10);
   EXPECT_EQ(f.Narrations.back(), "ぎゃああああああああああああああああ");
   f.Click(10, 10);
   EXPECT_EQ(f.Narrations.back(), "GAME OVER....");
   f.Click(10, 10);
-  EXPECT_EQ(form.Scene, -1);
+  EXPECT_EQ(form.Scene, scene::Title);
   EXPECT_TRUE(f.LogLines().empty());
   EXPECT_EQ(f.Narrations.back(), "");
 }
@@ -170,7 +170,7 @@ TEST(Battle, EnemyMissCostsNothing) {
   EXPECT_THAT(std::vector<std::string>(log.begin(), log.begin() + 2),
               ElementsAre("0ダメージ", "敵がmiss...."));
   EXPECT_EQ(form.Player.Hp, 30);
-  EXPECT_EQ(form.Scene, 901);
+  EXPECT_EQ(form.Scene, scene::BattlePrompt);
 }
 
 }  // namespace

@@ -17,18 +17,18 @@ TEST(RunEnd, ClearSavesThenReturnsToTheTitle) {
   f.Click(10, 10);  // pose question 119
   f.Random.Append({1, 1, 1});
   f.Pick(3);  // "1回": Control +1
-  EXPECT_EQ(form.Scene, 121);
+  EXPECT_EQ(form.Scene, scene::Clear);
   f.Random.Append({1, 1});
   f.Click(10, 10);
   EXPECT_EQ(f.Narrations.back(), "おつかれさま....クリアです!!");
   EXPECT_EQ(f.ReadFile("dat/my.dat"), "1\r\n");
-  EXPECT_EQ(form.Scene, 122);
+  EXPECT_EQ(form.Scene, scene::Congratulation);
   std::size_t taken = f.Random.Taken();
   f.Click(10, 10);
   EXPECT_EQ(f.Narrations.back(), "おめでとおおおおおおおおおおお!!");
   EXPECT_EQ(f.Random.Taken(), taken) << "no battle can start between the clear and the title";
   f.Click(10, 10);
-  EXPECT_EQ(form.Scene, -1);
+  EXPECT_EQ(form.Scene, scene::Title);
   EXPECT_TRUE(f.LogLines().empty());
   // The title shows only the background: no log, no answers.
   f.Frames(1);
@@ -39,17 +39,17 @@ TEST(RunEnd, FailedSaveAtTheClearIsRetriedByTheNextClick) {
   FormFixture f;
   f.StartRun();
   TForm1& form = f.Form();
-  form.Scene = 121;
+  form.Scene = scene::Clear;
   std::filesystem::remove(f.Dir() / "dat" / "my.dat");
   std::filesystem::create_directory(f.Dir() / "dat" / "my.dat");
   f.Click(10, 10);
-  EXPECT_EQ(form.Scene, 121);
+  EXPECT_EQ(form.Scene, scene::Clear);
   ASSERT_EQ(f.Dialogs.Errors.size(), 1u);
   EXPECT_NE(f.Dialogs.Errors[0].find("my.dat"), std::string::npos);
   std::filesystem::remove(f.Dir() / "dat" / "my.dat");
   f.Random.Append({1, 1});
   f.Click(10, 10);
-  EXPECT_EQ(form.Scene, 122);
+  EXPECT_EQ(form.Scene, scene::Congratulation);
 }
 
 // Thousands of runs with random valid clicks and random draws: each reaches the clear or a
@@ -64,7 +64,7 @@ TEST_P(RandomRuns, KeepTheInvariants) {
   int clears = 0, gameOvers = 0;
   for (int run = 0; run < 250; ++run) {
     f.Click(10, 10);
-    if (form.Scene == -1) f.Click(10, 10);
+    if (form.Scene == scene::Title) f.Click(10, 10);
     ASSERT_EQ(form.Scene, 0);
     bool ended = false;
     // Item 19 can be granted twice in one run (questions 11 and 77); the second grant counts
@@ -84,7 +84,7 @@ TEST_P(RandomRuns, KeepTheInvariants) {
       if (form.AnswerMode == 1 && before == form.Scene) continue;  // an empty row
       if (heldNineteen && before == 78 && form.AnswerIndex == 1) regranted = 1;
       // No battle or event starts before scene 4, after an odd scene or with an enemy.
-      if (form.Scene == 900 && before < 900) {
+      if (form.Scene == scene::BattleStart && before < scene::BattleStart) {
         EXPECT_GE(before, 4);
         EXPECT_EQ(before % 2, 0) << "from " << before;
         EXPECT_EQ(enemyBefore, 0);
@@ -104,7 +104,7 @@ TEST_P(RandomRuns, KeepTheInvariants) {
       bool announced = false;
       for (int flag : form.Player.ItemFlag) announced = announced || flag == 1;
       if (!announced) EXPECT_EQ(form.Player.ItemCount(), held + regranted) << "run " << run;
-      if (form.Scene == -1) {
+      if (form.Scene == scene::Title) {
         ended = true;
         (before == 123 ? clears : gameOvers) += 1;
       }

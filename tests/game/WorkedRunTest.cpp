@@ -52,9 +52,9 @@ TEST(WorkedRun, GreetingNamesTheRunAndTheStartingScenesDrawNothing) {
   FormFixture f;
   f.WriteFile("dat/my.dat", "4\r\n");
   f.Create();
-  EXPECT_EQ(f.Form().Scene, -2);
+  EXPECT_EQ(f.Form().Scene, scene::StartScreen);
   f.Click(10, 10);
-  EXPECT_EQ(f.Form().Scene, -1);
+  EXPECT_EQ(f.Form().Scene, scene::Title);
   EXPECT_THAT(f.Sounds, ElementsAre("start.wav"));
   f.Click(10, 10);
   EXPECT_EQ(f.Form().Player.PlayCount, 5);

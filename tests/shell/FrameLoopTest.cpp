@@ -105,7 +105,7 @@ TEST(FrameLoop, IntervalRule) {
       const int intervalBefore = form.Timer1.Interval;
       form.Timer1Timer();
       ++frames;
-      EXPECT_EQ(form.cg.Pixel(100, 100), form.Bitmaps[7].Pixel(100, 100))
+      EXPECT_EQ(form.cg.Pixel(100, 100), Composed(form).Pixel(100, 100))
           << c.name << " at " << t.at;
       EXPECT_EQ(form.Timer1.Interval, t.interval) << c.name << " at " << t.at;
       if (form.Timer1.Interval != intervalBefore || form.FramesThisSecond == 0) {
@@ -124,21 +124,21 @@ TEST(FrameLoop, IntervalRule) {
 // --- One frame ---------------------------------------------------------------------------------
 
 TEST(FrameLoop, BeforeARunTheFrameShowsOnlyTheComposedBackground) {
-  for (int scene : {-2, -1}) {
+  for (int before : {scene::StartScreen, scene::Title}) {
     FormFixture f;
     TForm1& form = f.Create();
-    form.Scene = scene;
+    form.Scene = before;
     // Everything a frame of a run would draw is there to be drawn.
-    form.AddLog(1, S("ログの行"));
+    form.AddLog(logkind::GoodNews, S("ログの行"));
     form.AskQuestion(S("はい"), S("いいえ"), "", "", "");
     form.MouseY = 60;
     form.EnemyPresent = 1;
     form.EnemyHp = 30;
     form.Narrate(0, S("語り"));
     f.Frames(3);
-    EXPECT_EQ(FirstDifference(form.cg, form.Bitmaps[7]), "") << "scene " << scene;
+    EXPECT_EQ(FirstDifference(form.cg, Composed(form)), "") << "scene " << before;
     EXPECT_EQ(FirstDifference(form.cg, FromFile(f.Dir() / "cg" / "00.bmp")), "")
-        << "scene " << scene;
+        << "scene " << before;
     EXPECT_EQ(form.NarrationStep[0], 1) << "no narration pass outside a run";
   }
 }
@@ -146,9 +146,9 @@ TEST(FrameLoop, BeforeARunTheFrameShowsOnlyTheComposedBackground) {
 TEST(FrameLoop, WhereTheComposedBackgroundIsSmallTheFrameIsBlack) {
   FormFixture f;
   TForm1& form = f.Create();
-  form.Bitmaps[7].SetSize(40, 30);
-  form.Bitmaps[7].Canvas().Brush.SetColor(0x00FF00);
-  form.Bitmaps[7].Canvas().Rectangle(-1, -1, 41, 31);
+  Composed(form).SetSize(40, 30);
+  Composed(form).Canvas().Brush.SetColor(0x00FF00);
+  Composed(form).Canvas().Rectangle(-1, -1, 41, 31);
   form.PaintFrame();
   using Points = std::initializer_list<std::pair<int, int>>;
   for (auto [x, y] : Points{{0, 0}, {39, 29}}) EXPECT_EQ(form.cg.Pixel(x, y), 0x00FF00u);
@@ -183,10 +183,10 @@ TEST(FrameLoop, LoadBackgroundEnlargesTheTopLeft64By48EightTimes) {
     ASSERT_GE(picture.Height(), 48);
     // Narration painted into the composed background goes with the old background.
     form.Narrate(0, S("消える語り"));
-    form.Scene = 0;
+    form.Scene = scene::RunStart;
     f.Frames(5);
     form.LoadBackground(c.file);
-    for (int entry : {6, 7}) {
+    for (int entry : {bank::BackgroundPage, bank::ComposedBackground}) {
       const Bitmap& b = form.Bitmaps[entry];
       ASSERT_EQ(b.Width(), 512) << c.name;
       ASSERT_EQ(b.Height(), 384) << c.name;
@@ -210,20 +210,20 @@ TEST(FrameLoop, LoadBackgroundOfAMissingOrBrokenFileChangesNothing) {
     FormFixture f;
     TForm1& form = f.Create();
     form.LoadBackground("0a.bmp");
-    form.Scene = 0;
+    form.Scene = scene::RunStart;
     form.Narrate(0, S("残る語り"));
     f.Frames(4);
     if (c.content) f.WriteFile(std::string("cg/") + c.file, c.content);
-    const Bitmap page = Copy(form.Bitmaps[6]), composed = Copy(form.Bitmaps[7]);
+    const Bitmap page = Copy(Page(form)), composed = Copy(Composed(form));
     const Bitmap held = Copy(form.haikei);
     form.LoadBackground(c.file);
-    EXPECT_EQ(FirstDifference(form.Bitmaps[6], page), "") << c.name;
-    EXPECT_EQ(FirstDifference(form.Bitmaps[7], composed), "") << c.name;
+    EXPECT_EQ(FirstDifference(Page(form), page), "") << c.name;
+    EXPECT_EQ(FirstDifference(Composed(form), composed), "") << c.name;
     EXPECT_EQ(FirstDifference(form.haikei, held), "") << c.name;
     // The status panel is drawn from the picture held, still the old one.
     form.DrawStatus();
     const Bitmap road = FromFile(f.Dir() / "cg" / "0a.bmp");
-    EXPECT_EQ(form.Bitmaps[6].Pixel(4, 380), road.Pixel(0, 47)) << c.name;
+    EXPECT_EQ(Page(form).Pixel(4, 380), road.Pixel(0, 47)) << c.name;
   }
 }
 

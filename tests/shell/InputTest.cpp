@@ -139,7 +139,7 @@ TEST(Input, F1DoesNothingOnceTheStartScreenIsLeft) {
   f.PressF1();
   EXPECT_TRUE(f.Dialogs.Shown.empty());
   int other = 0x71;
-  f.Form().Scene = -2;
+  f.Form().Scene = scene::StartScreen;
   f.Form().FormKeyDown(other);
   EXPECT_TRUE(f.Dialogs.Shown.empty());
 }

@@ -150,7 +150,7 @@ class SoakPlayer {
 
     bool started = false;
     int lastScene = form.Scene;
-    while (!(started && form.Scene == -1)) {
+    while (!(started && form.Scene == scene::Title)) {
       if (plan.Clicks >= options_.MaxClicks) {
         plan.Fault = "no return to the title after " + std::to_string(plan.Clicks) +
                      " clicks, in scene " + std::to_string(form.Scene);
@@ -166,7 +166,7 @@ class SoakPlayer {
       ++plan.Clicks;
       int x = static_cast<int>(rng_() % 512);
       int y = static_cast<int>(rng_() % 384);
-      if (!options_.PlainClicks && form.Scene >= 0 && rng_() % 12 == 0) {
+      if (!options_.PlainClicks && form.Scene >= scene::RunStart && rng_() % 12 == 0) {
         script << "right " << x << ' ' << y << '\n';
         RunHandler(form, [&] { form.cgMouseDown(MouseButton::Right, x, y); });
         continue;
@@ -183,8 +183,10 @@ class SoakPlayer {
       script << (middle ? "middle " : "click ") << x << ' ' << y << '\n';
       RunHandler(form,
                  [&] { form.cgMouseDown(middle ? MouseButton::Middle : MouseButton::Left, x, y); });
-      if (form.Scene >= 0) started = true;
-      if (form.Scene == -1 && started) plan.Cleared = lastScene >= 121 && lastScene <= 123;
+      if (form.Scene >= scene::RunStart) started = true;
+      if (form.Scene == scene::Title && started) {
+        plan.Cleared = lastScene >= scene::Clear && lastScene <= scene::ClearEnd;
+      }
       lastScene = form.Scene;
     }
     frames();
@@ -227,7 +229,7 @@ class SoakPlayer {
       std::int64_t Value;
     };
     const Expected expected[] = {
-        {"scene", -1},
+        {"scene", scene::Title},
         {"playCount", plan.PlayCount},
         {"lv", plan.Lv},
         {"hp", plan.Hp},

@@ -83,6 +83,10 @@ class FormFixture {
   std::unique_ptr<TForm1> form_;
 };
 
+// The bank's background page and composed background.
+inline Bitmap& Page(TForm1& form) { return form.Bitmaps[bank::BackgroundPage]; }
+inline Bitmap& Composed(TForm1& form) { return form.Bitmaps[bank::ComposedBackground]; }
+
 // UTF-8 to code page 932, short for the tests.
 inline std::string S(const std::string& utf8) { return Sjis(utf8); }
 

@@ -227,7 +227,7 @@ TEST(NarrationRows, EachRowBitmapHoldsTheTextInItsGreyLevel) {
   for (int r = 0; r < 5; ++r) {
     f.Form().SetNarration(static_cast<std::uint8_t>(r), 10, LongText());
     for (int s = 1; s <= 8; ++s) {
-      const Bitmap& b = f.Form().Bitmaps[10 * (r + 1) + s];
+      const Bitmap& b = f.Form().Bitmaps[bank::NarrationRow(r, s)];
       ASSERT_EQ(b.Width(), 640);
       ASSERT_EQ(b.Height(), 40);
       Bitmap expected(640, 40);
@@ -251,28 +251,28 @@ TEST(NarrationRows, RevealPassByPassOnEveryRow) {
     ViewFixture f;
     TForm1& form = f.Form();
     form.SetNarration(static_cast<std::uint8_t>(r), 10, LongText());
-    const Bitmap page = Copy(form.Bitmaps[6]);
-    EXPECT_EQ(FirstDifference(form.Bitmaps[7], page), "")
+    const Bitmap page = Copy(Page(form));
+    EXPECT_EQ(FirstDifference(Composed(form), page), "")
         << "row " << r << ": nothing before the first pass";
     for (int n = 1; n <= 17; ++n) {
       f.Frames(1);
       // The frame shows what the passes before it painted; its own pass shows from the next.
       ASSERT_EQ(FirstDifference(form.cg, ExpectedReveal(page, mask, r, n - 1, 0), 0, 130), "")
           << "row " << r << ", frame " << n;
-      ASSERT_EQ(FirstDifference(form.Bitmaps[7], ExpectedReveal(page, mask, r, n, 0), 0, 130), "")
+      ASSERT_EQ(FirstDifference(Composed(form), ExpectedReveal(page, mask, r, n, 0), 0, 130), "")
           << "row " << r << ", pass " << n;
       EXPECT_EQ(form.NarrationStep[r], n < 17 ? n + 1 : 0) << "row " << r << ", pass " << n;
     }
     // Idle from then on: nothing more is painted.
     f.Frames(3);
-    EXPECT_EQ(FirstDifference(form.Bitmaps[7], ExpectedReveal(page, mask, r, 17, 0)), "")
+    EXPECT_EQ(FirstDifference(Composed(form), ExpectedReveal(page, mask, r, 17, 0)), "")
         << "row " << r;
     // Every glyph of the visible part ends white.
     int white = 0;
     for (int y = 0; y < kRowPlace[r].strip; ++y)
       for (int x = 2; x < 512; ++x)
         if (mask(x - 2, y)) {
-          ASSERT_EQ(form.Bitmaps[7].Pixel(x, kRowPlace[r].top + y), clWhite) << "row " << r;
+          ASSERT_EQ(Composed(form).Pixel(x, kRowPlace[r].top + y), clWhite) << "row " << r;
           ++white;
         }
     EXPECT_GT(white, 500) << "row " << r;
@@ -293,22 +293,21 @@ TEST(NarrationRows, DrawStatusDuringARevealRemovesWhatWasRevealed) {
     f.Frames(c.statusAfter);
     form.Player.Hp = 42;
     form.DrawStatus();
-    const Bitmap page = Copy(form.Bitmaps[6]);
-    EXPECT_EQ(FirstDifference(form.Bitmaps[7], page), "") << c.name;
+    const Bitmap page = Copy(Page(form));
+    EXPECT_EQ(FirstDifference(Composed(form), page), "") << c.name;
     // The reveal goes on from the left at the brightness of each pass and ends on pass 17 all
     // the same.
     for (int n = c.statusAfter + 1; n <= 17; ++n) {
       f.Frames(1);
       ASSERT_EQ(
-          FirstDifference(form.Bitmaps[7], ExpectedReveal(page, mask, 0, n, c.statusAfter), 0, 30),
+          FirstDifference(Composed(form), ExpectedReveal(page, mask, 0, n, c.statusAfter), 0, 30),
           "")
           << c.name << ", pass " << n;
       EXPECT_EQ(form.NarrationStep[0], n < 17 ? n + 1 : 0) << c.name << ", pass " << n;
     }
     f.Frames(2);
     EXPECT_EQ(form.NarrationStep[0], 0) << c.name;
-    EXPECT_EQ(FirstDifference(form.Bitmaps[7], ExpectedReveal(page, mask, 0, 17, c.statusAfter)),
-              "")
+    EXPECT_EQ(FirstDifference(Composed(form), ExpectedReveal(page, mask, 0, 17, c.statusAfter)), "")
         << c.name;
   }
 }
@@ -320,17 +319,17 @@ TEST(NarrationRows, SettingRowZeroWipesEveryRowAndOtherRowsWipeNothing) {
   f.Frames(17);
   form.SetNarration(1, 10, S("二行目"));
   f.Frames(3);
-  const Bitmap before = Copy(form.Bitmaps[7]);
-  ASSERT_NE(FirstDifference(before, form.Bitmaps[6]), "");
+  const Bitmap before = Copy(Composed(form));
+  ASSERT_NE(FirstDifference(before, Page(form)), "");
 
   // Setting row 1 again, even with nothing to say, leaves what is painted.
   form.SetNarration(1, 10, "");
-  EXPECT_EQ(FirstDifference(form.Bitmaps[7], before), "");
+  EXPECT_EQ(FirstDifference(Composed(form), before), "");
   f.Frames(1);
-  EXPECT_EQ(FirstDifference(form.Bitmaps[7], before), "") << "an empty text ORs nothing";
+  EXPECT_EQ(FirstDifference(Composed(form), before), "") << "an empty text ORs nothing";
 
   form.Narrate(0, S("次の語り"));
-  EXPECT_EQ(FirstDifference(form.Bitmaps[7], form.Bitmaps[6]), "");
+  EXPECT_EQ(FirstDifference(Composed(form), Page(form)), "");
   EXPECT_EQ(form.NarrationStep[0], 1);
   EXPECT_EQ(form.NarrationStep[1], 2) << "row 1 goes on revealing";
 }
@@ -410,13 +409,13 @@ TEST(StatusPanel, LinesRightAlignedToThePicturesEdge) {
     TForm1& form = f.Form();
     c.set(form.Player);
     form.DrawStatus();
-    const Bitmap& page = form.Bitmaps[6];
+    const Bitmap& page = Page(form);
 
     Bitmap expected = Plain(512, 384, kBg);
     for (const auto& [y, text] : c.lines)
       Write(expected, 512 - Width(S(text), 12), y, S(text), 12, clWhite, true);
     EXPECT_EQ(FirstDifference(page, expected), "") << c.name;
-    EXPECT_EQ(FirstDifference(form.Bitmaps[7], page), "") << c.name << ": the page is copied on";
+    EXPECT_EQ(FirstDifference(Composed(form), page), "") << c.name << ": the page is copied on";
 
     for (const auto& [y, text] : c.lines) {
       const int w = Width(S(text), 12);
@@ -451,8 +450,8 @@ TEST(StatusPanel, RedrawingLeavesNoTraceOfTheLastPanel) {
     f.Form().DrawStatus();
     f.Form().ResetPlayer();
     f.Form().DrawStatus();
-    EXPECT_EQ(FirstDifference(f.Form().Bitmaps[6], once.Form().Bitmaps[6]), "") << c.name;
-    EXPECT_EQ(FirstDifference(f.Form().Bitmaps[7], once.Form().Bitmaps[7]), "") << c.name;
+    EXPECT_EQ(FirstDifference(Page(f.Form()), Page(once.Form())), "") << c.name;
+    EXPECT_EQ(FirstDifference(Composed(f.Form()), Composed(once.Form())), "") << c.name;
   }
 }
 
@@ -629,7 +628,7 @@ TEST(ChoicesPanel, NothingOfTheRowsInTheFrameAfterAPick) {
   f.Pick(1);
   ASSERT_EQ(form.AnswerMode, 0);
   ASSERT_FALSE(form.Answer[1].empty());
-  const Bitmap composed = Copy(form.Bitmaps[7]);
+  const Bitmap composed = Copy(Composed(form));
   f.Frames(1);
   // Above the log the frame is the composed background as it was copied in.
   EXPECT_EQ(FirstDifference(form.cg, composed, 0, 233), "");
