@@ -1,11 +1,9 @@
 #pragma once
-// A form on headless services in a program directory of its own, for the benchmarks.
+// A form on the headless services in a program directory of its own, for the benchmarks.
 #include <random>
 #include <string>
 
-#include "platform/Clock.h"
-#include "platform/Random.h"
-#include "platform/WaveMixer.h"
+#include "platform/headless/Headless.h"
 #include "shell/Application.h"
 #include "shell/TForm1.h"
 #include "soak/SoakPlayer.h"
@@ -16,9 +14,12 @@ inline std::filesystem::path Assets() { return std::filesystem::path(QB_SOURCE_D
 
 class BenchForm {
  public:
-  BenchForm() : dir_(Assets()), form_({mixer_, dialogs_, clock_, random_, PortableFolders(dir_.Path().string())}) {
+  BenchForm()
+      : dir_(Assets()),
+        form_({services_.Mixer, services_.Dialogs, services_.Clock, services_.Random,
+               PortableFolders(dir_.Path().string())}) {
     std::mt19937 rng(7);
-    for (int i = 0; i < 100000; ++i) random_.Push(rng() % 1000);
+    for (int i = 0; i < 100000; ++i) services_.Random.Push(rng() % 1000);
     RunHandler(form_, [&] { form_.FormCreate(); });
   }
 
@@ -36,10 +37,7 @@ class BenchForm {
 
  private:
   soak::ProgramDir dir_;
-  ScriptedRandom random_;
-  FixedClock clock_{45000.0};
-  SilentWaveMixer mixer_;
-  soak::QueuedDialogs dialogs_;
+  HeadlessServices services_;
   TForm1 form_;
 };
 

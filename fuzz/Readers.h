@@ -19,13 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Dialogs.h"
 #include "platform/Errors.h"
-#include "platform/Random.h"
 #include "platform/WaveMixer.h"
 #include "platform/desktop/ChannelMixer.h"
 #include "platform/desktop/WaveFile.h"
+#include "platform/headless/Headless.h"
 #include "replay/Replay.h"
 #include "shell/Application.h"
 #include "shell/TForm1.h"
@@ -47,22 +45,12 @@ inline std::string_view Bytes(const std::uint8_t* data, std::size_t size) {
   std::abort();
 }
 
-class QuietDialogs : public Dialogs {
- public:
-  DialogResult Confirm(const std::string&) override { return DialogResult::Closed; }
-  void Message(const std::string&) override {}
-  void ShowError(const std::string& utf8Text) override { Errors.push_back(utf8Text); }
-  std::vector<std::string> Errors;
-};
-
-// A form on headless services, as the replay driver makes one.
+// A form on the headless services, as the replay driver makes one.
 struct HeadlessForm {
   explicit HeadlessForm(const fs::path& dir)
-      : form({mixer, dialogs, clock, random, PortableFolders(dir.string())}) {}
-  ScriptedRandom random;
-  FixedClock clock{45000.0};
-  SilentWaveMixer mixer;
-  QuietDialogs dialogs;
+      : form({services.Mixer, services.Dialogs, services.Clock, services.Random,
+              PortableFolders(dir.string())}) {}
+  HeadlessServices services;
   TForm1 form;
 };
 
@@ -83,11 +71,12 @@ inline void FeedSaveFile(const ProgramDir& dir, const std::uint8_t* data, std::s
     HeadlessForm h(dir.Path());
     RunHandler(h.form, [&] { h.form.LoadData(); });
     const std::string name = fs::path(file).filename().string();
-    if (!h.dialogs.Errors.empty() && h.dialogs.Errors[0].find(name) == std::string::npos) {
+    const std::vector<std::string>& errors = h.services.Dialogs.Errors;
+    if (!errors.empty() && errors[0].find(name) == std::string::npos) {
       Broken("a file error that does not name the file");
     }
     if (h.form.Items[2].Name.empty()) Broken("the item table is not filled");
-    if (h.dialogs.Errors.empty() && h.form.Names.size() != 226) Broken("not 226 names");
+    if (errors.empty() && h.form.Names.size() != 226) Broken("not 226 names");
     restore("dat/my.dat", kCount);
     restore("dat/name.dat", kNames);
   }
@@ -104,7 +93,7 @@ inline void FeedPicture(const ProgramDir& dir, const std::uint8_t* data, std::si
   h.form.LoadBackground("00.bmp");
   h.form.PaintFrame();
   if (h.form.cg.Width() != 512 || h.form.cg.Height() != 384) Broken("the picture changed size");
-  const Bitmap& page = h.form.Bitmaps[6];
+  const Bitmap& page = h.form.Bitmaps[bank::BackgroundPage];
   if (!page.Empty() && h.form.haikei.Empty()) Broken("a background page without a picture");
 }
 

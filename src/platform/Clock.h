@@ -15,16 +15,4 @@ class SystemClock : public Clock {
   double Now() override;
 };
 
-// A clock that stands still until it is set; for tests and the replay driver.
-class FixedClock : public Clock {
- public:
-  explicit FixedClock(double now = 0) : now_(now) {}
-  double Now() override { return now_; }
-  void Set(double now) { now_ = now; }
-  void AddSeconds(double s) { now_ += s / 86400.0; }
-
- private:
-  double now_;
-};
-
 }  // namespace qb

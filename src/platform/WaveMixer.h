@@ -31,7 +31,7 @@ class WaveMixer {
 };
 
 // A mixer that has no device: it opens waves and plays nothing. Used when there is no sound
-// device and by the replay driver.
+// device, and by the headless services (platform/headless), which note what it plays.
 class SilentWaveMixer : public WaveMixer {
  public:
   WaveHandle LoadWave(const std::string& fileName) override;

@@ -229,34 +229,15 @@ TEST(FrameLoop, LoadBackgroundOfAMissingOrBrokenFileChangesNothing) {
 
 // --- Sounds ------------------------------------------------------------------------------------
 
-// A mixer that notes what it is asked to play.
-struct RecordingMixer : SilentWaveMixer {
-  struct Played {
-    int channel;
-    std::string file;
-    int flags, loops;
-    bool operator==(const Played&) const = default;
-  };
-  std::vector<Played> played;
-  void PlayOnChannel(int channel, const WaveHandle& wave, int flags, int loops) override {
-    SilentWaveMixer::PlayOnChannel(channel, wave, flags, loops);
-    played.push_back({channel, wave->FileName, flags, loops});
-  }
-};
-
 std::ostream& operator<<(std::ostream& o, const RecordingMixer::Played& p) {
-  return o << "(" << p.channel << ", " << p.file << ", " << p.flags << ", " << p.loops << ")";
+  return o << "(" << p.Channel << ", " << p.File << ", " << p.Flags << ", " << p.Loops << ")";
 }
 
 TEST(FrameLoop, PlayWaveQueuesEachSoundOnceOnChannelZeroInOrder) {
   FormFixture f;
-  RecordingMixer mixer;
   f.WriteFile("dat/broken.wav", "this is no wave");
-  TForm1 form(FormServices{mixer, f.Dialogs, f.Clock, f.Random, PortableFolders(f.Dir().string())});
-  std::vector<std::string> heard;
-  form.OnPlayWave = [&](const std::string& name) { heard.push_back(name); };
-  form.FormCreate();
-  ASSERT_TRUE(mixer.played.empty()) << "start-up opens the click sound but plays nothing";
+  TForm1& form = f.Create();
+  ASSERT_TRUE(f.Mixer.Plays.empty()) << "start-up opens the click sound but plays nothing";
 
   const std::string dat = f.Dir().string() + "/dat/";
   EXPECT_NO_THROW({
@@ -267,13 +248,13 @@ TEST(FrameLoop, PlayWaveQueuesEachSoundOnceOnChannelZeroInOrder) {
     form.PlayWave("3.wav");
     form.PlayWave("KAIFUKU.wav");
   });
-  EXPECT_THAT(mixer.played, ElementsAre(RecordingMixer::Played{0, dat + "start.wav", 0, 0},
-                                        RecordingMixer::Played{0, dat + "3.wav", 0, 0},
-                                        RecordingMixer::Played{0, dat + "3.wav", 0, 0},
-                                        RecordingMixer::Played{0, dat + "KAIFUKU.wav", 0, 0}));
+  EXPECT_THAT(f.Mixer.Plays, ElementsAre(RecordingMixer::Played{0, dat + "start.wav", 0, 0},
+                                         RecordingMixer::Played{0, dat + "3.wav", 0, 0},
+                                         RecordingMixer::Played{0, dat + "3.wav", 0, 0},
+                                         RecordingMixer::Played{0, dat + "KAIFUKU.wav", 0, 0}));
   // The hook hears every sound asked for, whether it could be played or not.
-  EXPECT_THAT(heard, ElementsAre("start.wav", "nothere.wav", "3.wav", "broken.wav", "3.wav",
-                                 "KAIFUKU.wav"));
+  EXPECT_THAT(f.Sounds, ElementsAre("start.wav", "nothere.wav", "3.wav", "broken.wav", "3.wav",
+                                    "KAIFUKU.wav"));
 }
 
 TEST(FrameLoop, SoundsOfAStepAreRecordedInTheOrderTheyAreAsked) {

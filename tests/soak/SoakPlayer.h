@@ -20,10 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Dialogs.h"
-#include "platform/Random.h"
-#include "platform/WaveMixer.h"
+#include "platform/headless/Headless.h"
 #include "replay/Replay.h"
 #include "shell/Application.h"
 #include "shell/TForm1.h"
@@ -33,23 +30,6 @@ namespace qb::soak {
 
 namespace fs = std::filesystem;
 using test::ProgramDir;
-
-// Dialogs for the planning form: the replies queued the way the script's answer lines queue
-// them, and the errors kept, since a planned run must report none.
-class QueuedDialogs : public Dialogs {
- public:
-  std::deque<DialogResult> Replies;
-  std::vector<std::string> Errors;
-
-  DialogResult Confirm(const std::string&) override {
-    if (Replies.empty()) return DialogResult::Closed;
-    DialogResult r = Replies.front();
-    Replies.pop_front();
-    return r;
-  }
-  void Message(const std::string&) override {}
-  void ShowError(const std::string& utf8Text) override { Errors.push_back(utf8Text); }
-};
 
 struct Options {
   // Timer frames between two clicks; below 0, a random count from 0 to 3 each time. Frames
@@ -108,11 +88,12 @@ class SoakPlayer {
   // Plans one whole run on a fresh form, as a fresh qb-replay would run it.
   PlannedRun Plan() {
     PlannedRun plan;
-    ScriptedRandom random;
-    FixedClock clock{45000.0};
-    SilentWaveMixer mixer;
-    QueuedDialogs dialogs;
-    TForm1 form({mixer, dialogs, clock, random, PortableFolders(planDir_.Path().string())});
+    // The dialogs take the replies the way the script's answer lines queue them, and keep the
+    // errors, since a planned run must report none.
+    HeadlessServices h;
+    ScriptedRandom& random = h.Random;
+    ScriptedDialogs& dialogs = h.Dialogs;
+    TForm1 form({h.Mixer, h.Dialogs, h.Clock, h.Random, PortableFolders(planDir_.Path().string())});
     std::ostringstream script, draws;
 
     auto topUp = [&] {

@@ -8,18 +8,6 @@ namespace qb::test {
 
 namespace fs = std::filesystem;
 
-DialogResult RecordingDialogs::Confirm(const std::string& text) {
-  Shown.push_back(Utf8FromSjis(text));
-  if (Replies.empty()) return DialogResult::Closed;
-  DialogResult r = Replies.front();
-  Replies.pop_front();
-  return r;
-}
-
-void RecordingDialogs::Message(const std::string& text) { Shown.push_back(Utf8FromSjis(text)); }
-
-void RecordingDialogs::ShowError(const std::string& utf8Text) { Errors.push_back(utf8Text); }
-
 FormFixture::FormFixture(DataFiles files) {
   const fs::path assets = fs::path(QB_SOURCE_DIR) / "assets";
   folders_ = PortableFolders(dir_.Path().string());

@@ -1,33 +1,19 @@
 #pragma once
-// A form on headless services in a program directory of its own, with the game's data copied
-// in: the fixture of the tests that drive the game.
-#include <deque>
+// A form on the headless services in a program directory of its own, with the game's data
+// copied in: the fixture of the tests that drive the game. The services (Random, Clock, Mixer,
+// Dialogs) are the fixture's own members.
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
 #include "platform/Cp932.h"
-#include "platform/Dialogs.h"
-#include "platform/Random.h"
-#include "platform/WaveMixer.h"
+#include "platform/headless/Headless.h"
 #include "shell/Application.h"
 #include "shell/TForm1.h"
 #include "support/TempDir.h"
 
 namespace qb::test {
-
-class RecordingDialogs : public Dialogs {
- public:
-  std::deque<DialogResult> Replies;
-  std::vector<std::string> Shown;   // UTF-8
-  std::vector<std::string> Errors;  // UTF-8
-
-  DialogResult Confirm(const std::string& text) override;
-  void Message(const std::string& text) override;
-  void ShowError(const std::string& utf8Text) override;
-};
 
 // Which of the game's files go into the program directory.
 struct DataFiles {
@@ -40,7 +26,7 @@ struct DataFiles {
   bool Installed = false;
 };
 
-class FormFixture {
+class FormFixture : public HeadlessServices {
  public:
   explicit FormFixture(DataFiles files = {});
 
@@ -70,11 +56,7 @@ class FormFixture {
   // The log's lines, newest first, as UTF-8; only the non-empty ones.
   std::vector<std::string> LogLines() const;
 
-  ScriptedRandom Random;
-  FixedClock Clock{45000.0};
-  SilentWaveMixer Mixer;
-  RecordingDialogs Dialogs;
-  std::vector<std::string> Sounds;
+  std::vector<std::string> Sounds;      // every PlayWave, played or not
   std::vector<std::string> Narrations;  // UTF-8, every text set on row 0, in order
 
  private:

@@ -1,38 +1,16 @@
-// Wires the real form to headless stand-ins: scripted draws and dialog replies, a silent
-// mixer that lists what was played, a clock that moves one timer interval per frame.
-#include <deque>
+// Wires the real form to the headless services: scripted draws and dialog replies, a silent
+// mixer, a clock that moves one timer interval per frame.
 #include <ostream>
 
-#include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Errors.h"
-#include "platform/Random.h"
-#include "platform/WaveMixer.h"
+#include "platform/headless/Headless.h"
 #include "replay/Replay.h"
 #include "shell/Application.h"
 #include "shell/TForm1.h"
 
 namespace qb::replay {
 namespace {
-
-// Replies queued with "answer" are taken first in, first out, by the confirmation dialogs
-// only; a dialog with none queued is closed by its close box.
-class ScriptedDialogs : public Dialogs {
- public:
-  std::deque<DialogResult> Replies;
-  std::vector<std::string> Shown;   // UTF-8
-  std::vector<std::string> Errors;  // UTF-8
-
-  DialogResult Confirm(const std::string& text) override {
-    Shown.push_back(Utf8FromSjis(text));
-    if (Replies.empty()) return DialogResult::Closed;
-    DialogResult r = Replies.front();
-    Replies.pop_front();
-    return r;
-  }
-  void Message(const std::string& text) override { Shown.push_back(Utf8FromSjis(text)); }
-  void ShowError(const std::string& utf8Text) override { Errors.push_back(utf8Text); }
-};
 
 void Json(std::ostream& out, const std::string& utf8) {
   out << '"';
@@ -65,16 +43,14 @@ void JsonList(std::ostream& out, const std::vector<std::string>& items) {
 }
 
 struct Driver {
-  ScriptedRandom random;
-  FixedClock clock{45000.0};
-  SilentWaveMixer mixer;
-  ScriptedDialogs dialogs;
+  HeadlessServices services;
   std::vector<std::string> sounds;
-  std::array<std::string, 5> narration;
+  std::array<std::string, bank::kNarrationRows> narration;
   TForm1 form;
 
   Driver(const GameFolders& folders, const std::vector<std::int64_t>& draws)
-      : random(draws), form({mixer, dialogs, clock, random, folders}) {
+      : form({services.Mixer, services.Dialogs, services.Clock, services.Random, folders}) {
+    services.Random.Append(draws);
     form.OnPlayWave = [this](const std::string& name) { sounds.push_back(name); };
     form.OnSetNarration = [this](int row, const std::string& text) {
       narration[static_cast<std::size_t>(row)] = Utf8FromSjis(text);
@@ -95,7 +71,7 @@ struct Driver {
         << ", \"playCount\": " << p.PlayCount << ", \"questionSet\": " << p.QuestionSet
         << ", \"itemCount\": " << p.ItemCount() << ", \"distance\": " << p.Distance()
         << ", \"counters\": [";
-    for (int i = 0; i <= 13; ++i) out << (i ? ", " : "") << p.Counters[i];
+    for (int i = LastLv; i <= LastArk; ++i) out << (i ? ", " : "") << p.Counters[i];
     out << "], \"items\": {";
     bool first = true;
     for (int k = 0; k < 1000; ++k) {
@@ -108,12 +84,12 @@ struct Driver {
         << ", \"intellect\": " << form.EnemyIntellect << ", \"spirit\": " << form.EnemySpirit
         << "}, \"answerMode\": " << form.AnswerMode << ", \"answerIndex\": " << form.AnswerIndex
         << ", \"mouseY\": " << form.MouseY << ", \"answers\": [";
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kAnswerRows; ++k) {
       if (k > 1) out << ", ";
       Json(out, Utf8FromSjis(form.Answer[k]));
     }
     out << "], \"log\": [";
-    for (int i = 1; i <= 12; ++i) {
+    for (int i = 1; i <= kLogLines; ++i) {
       out << (i > 1 ? ", " : "") << '[' << form.LogKind[i] << ", ";
       Json(out, Utf8FromSjis(form.LogText[i]));
       out << ']';
@@ -121,17 +97,17 @@ struct Driver {
     out << "], \"narration\": ";
     JsonList(out, {narration.begin(), narration.end()});
     out << ", \"narrationStep\": [";
-    for (int r = 0; r < 5; ++r) out << (r ? ", " : "") << form.NarrationStep[r];
+    for (int r = 0; r < bank::kNarrationRows; ++r) out << (r ? ", " : "") << form.NarrationStep[r];
     out << "], \"sounds\": ";
     JsonList(out, sounds);
     out << ", \"dialogs\": ";
-    JsonList(out, dialogs.Shown);
+    JsonList(out, services.Dialogs.Shown);
     out << ", \"errors\": ";
-    JsonList(out, dialogs.Errors);
+    JsonList(out, services.Dialogs.Errors);
     out << "}\n";
     sounds.clear();
-    dialogs.Shown.clear();
-    dialogs.Errors.clear();
+    services.Dialogs.Shown.clear();
+    services.Dialogs.Errors.clear();
   }
 
   // Which commands draw what a shot writes out. Every frame repaints the whole picture, so a
@@ -149,7 +125,7 @@ struct Driver {
     return seen;
   }
 
-  // Runs the commands; false when the script closed the window.
+  // Runs the commands in order; a close ends the script there.
   void Execute(const std::vector<Command>& commands, std::ostream& out) {
     auto handle = [this](auto&& f) { RunHandler(form, f); };
     const std::vector<bool> seen = SeenCommands(commands);
@@ -173,16 +149,16 @@ struct Driver {
           break;
         }
         case Command::Type::Answer:
-          dialogs.Replies.push_back(c.Text == "yes"  ? DialogResult::Yes
-                                    : c.Text == "no" ? DialogResult::No
-                                                     : DialogResult::Closed);
+          services.Dialogs.Replies.push_back(c.Text == "yes"  ? DialogResult::Yes
+                                             : c.Text == "no" ? DialogResult::No
+                                                              : DialogResult::Closed);
           break;
         case Command::Type::Frame:
           // Held frames still run in full (the reveal, the shimmer, the timer) but leave the
           // picture's pixels alone; of one command's frames only the last can be seen.
           for (int i = 0; i < c.Y; ++i) {
             form.cg.HoldDrawing(!(seen[index] && i + 1 == c.Y));
-            clock.AddSeconds(form.Timer1.Interval / 1000.0);
+            services.Clock.AddSeconds(form.Timer1.Interval / 1000.0);
             handle([&] { form.Timer1Timer(); });
           }
           break;

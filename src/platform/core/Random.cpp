@@ -14,10 +14,4 @@ std::int32_t ClockSeededRandom::Draw(std::int32_t n) {
   return d(engine_);
 }
 
-std::int32_t ScriptedRandom::Draw(std::int32_t n) {
-  if (next_ >= values_.size()) throw OutOfDraws();
-  asked_.push_back(n);
-  return static_cast<std::int32_t>(values_[next_++] % n);
-}
-
 }  // namespace qb
