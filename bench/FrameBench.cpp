@@ -33,10 +33,10 @@ BENCHMARK(FrameMemcpy);
 
 // A block copy leaves alone rows that already hold what it would write, so a frame that
 // follows an unchanged frame costs less than one after the background changed. The targets are
-// measured on the latter: before every frame the composed background counts as changed (its
-// non-const Data() marks every row, without changing a pixel). The "Repeated" figures are the
-// steady cost of the running game, frame after unchanged frame.
-void BackgroundChanged(TForm1& form) { benchmark::DoNotOptimize(form.Bitmaps[7].Data()); }
+// measured on the latter: before every frame every row of the composed background counts as
+// changed, without a pixel changing. The "Repeated" figures are the steady cost of the running
+// game, frame after unchanged frame.
+void BackgroundChanged(TForm1& form) { form.Bitmaps[bank::ComposedBackground].MarkAllChanged(); }
 
 void PaintStartScreen(benchmark::State& state, bool fresh) {
   BenchForm f;
@@ -108,7 +108,7 @@ void SetNarration40(benchmark::State& state) {
   if (CodePointsFromSjis(text).size() != 40) state.SkipWithError("the line is not 40 characters");
   for (auto _ : state) {
     form.SetNarration(0, 10, text);
-    benchmark::DoNotOptimize(std::as_const(form.Bitmaps[18]).Data());
+    benchmark::DoNotOptimize(std::as_const(form.Bitmaps[bank::NarrationRow(0, 8)]).Data());
   }
 }
 BENCHMARK(SetNarration40)->Unit(benchmark::kMicrosecond);
@@ -142,7 +142,7 @@ void DrawStatus(benchmark::State& state) {
   SetLateRunFigures(form);
   for (auto _ : state) {
     form.DrawStatus();
-    benchmark::DoNotOptimize(std::as_const(form.Bitmaps[7]).Data());
+    benchmark::DoNotOptimize(std::as_const(form.Bitmaps[bank::ComposedBackground]).Data());
   }
 }
 BENCHMARK(DrawStatus)->Unit(benchmark::kMicrosecond);

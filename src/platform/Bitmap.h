@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,10 +27,12 @@ struct CopiedRow {
 // A 24-bit picture in memory with a canvas of its own. Pixels are stored as R, G, B bytes,
 // rows top to bottom without padding, so a whole-row copy is one memcpy.
 //
-// Every row counts its changes: writing goes through the non-const Row() or Data(), which
-// give the row a new number from this picture's own count. A copy of the picture kept
-// elsewhere (the window's, a block copy's rows) can then tell which rows may have changed
-// since, without reading them.
+// Every row counts its changes: pixels are written only through the platform core's one
+// writer (core/PixelWriter.h), which gives a row it hands out a new number from this
+// picture's own count. A copy of the picture kept elsewhere (the window's, a block copy's
+// rows) can then tell which rows may have changed since, without reading them. Outside the
+// platform core the rows can only be read; a picture changes through its canvas, the block
+// copies, SetPixel, SetSize and LoadFromFile.
 class Bitmap {
  public:
   Bitmap();
@@ -51,29 +52,12 @@ class Bitmap {
   void SetSize(int width, int height);
 
   Colour Pixel(int x, int y) const;
+  // Drawing, as the canvas's shapes are: nothing changes while drawing is held.
   void SetPixel(int x, int y, Colour c);
-  std::uint8_t* Row(int y) {
-    if (static_cast<std::size_t>(y) < rowChange_.size())
-      rowChange_[static_cast<std::size_t>(y)] = ++changes_;
-    return pixels_.data() + static_cast<std::size_t>(y) * Stride();
-  }
   const std::uint8_t* Row(int y) const {
     return pixels_.data() + static_cast<std::size_t>(y) * Stride();
   }
-  // Rows first to first + count - 1, for writing down a column: all of them count a change.
-  std::uint8_t* Rows(int first, int count) {
-    const std::uint64_t now = ++changes_;
-    const std::size_t from = static_cast<std::size_t>(std::max(first, 0));
-    const std::size_t to =
-        std::min(static_cast<std::size_t>(std::max(first + count, 0)), rowChange_.size());
-    for (std::size_t y = from; y < to; ++y) rowChange_[y] = now;
-    return pixels_.data() + static_cast<std::size_t>(first) * Stride();
-  }
   std::size_t Stride() const { return static_cast<std::size_t>(width_) * 3; }
-  std::uint8_t* Data() {
-    MarkAllChanged();
-    return pixels_.data();
-  }
   const std::uint8_t* Data() const { return pixels_.data(); }
 
   // One number per picture, which moves with its pixels when the bitmap is moved.
@@ -81,13 +65,15 @@ class Bitmap {
   // The count of changes so far, and each row's count at its last change.
   std::uint64_t Changes() const { return changes_; }
   const std::uint64_t* RowChanges() const { return rowChange_.data(); }
-  // Kept by the block copies, one entry per row once a copy has written into this bitmap.
-  std::vector<CopiedRow>& CopiedRows() { return copied_; }
+  // Counts every row as changed without changing a pixel: whoever kept a copy of the picture
+  // must look at all of it again. The benchmarks measure the frame after a changed background
+  // this way.
+  void MarkAllChanged();
 
-  // While held, drawing into this bitmap (block copies into it, its canvas's shapes and text)
-  // changes no pixel, but everything else happens as usual: canvas settings persist and the
-  // pen moves. The replay driver holds the picture for frames that a later frame repaints
-  // whole before anyone can look at it.
+  // While held, no pixel of this bitmap changes (block copies into it, its canvas's shapes
+  // and text, SetPixel, a picture read from a file), but everything else happens as usual:
+  // the size changes, canvas settings persist and the pen moves. The replay driver holds the
+  // picture for frames that a later frame repaints whole before anyone can look at it.
   void HoldDrawing(bool held) { held_ = held; }
   bool DrawingHeld() const { return held_; }
 
@@ -103,7 +89,7 @@ class Bitmap {
   void SaveToFile(const std::string& path) const;
 
  private:
-  void MarkAllChanged();
+  friend class PixelWriter;
 
   int width_ = 0;
   int height_ = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "platform/Bitmap.h"
 #include "platform/BlockCopy.h"
 #include "platform/Canvas.h"
+#include "platform/Cp932.h"
 #include "platform/Viewport.h"
+#include "platform/core/PixelWriter.h"
+#include "support/TempDir.h"
 
 namespace qb {
 namespace {
@@ -127,10 +131,10 @@ TEST(RowChanges, CopiesAndTheShownPictureStayExactUnderRandomWork) {
             for (int px = x; px < x + w; ++px) m.Put(px, py, c);
           break;
         }
-        case 6: {  // a writer of its own, through the row
+        case 6: {  // a writer of the platform's own, through the row
           if (m.W == 0 || m.H == 0) break;
           const int x = pick(0, m.W - 1), y = pick(0, m.H - 1);
-          bm.Row(y)[3 * x + 1] ^= 0x5A;
+          PixelWriter(bm).Row(y)[3 * x + 1] ^= 0x5A;
           m.At(x, y)[1] ^= 0x5A;
           break;
         }
@@ -185,6 +189,71 @@ TEST(RowChanges, RepeatedCopyWritesOnlyTheRowsDrawnOn) {
   EXPECT_EQ(picture.Changes(), before + 1) << "only row 2 is written again";
   EXPECT_GT(picture.RowChanges()[2], before);
   EXPECT_LE(picture.RowChanges()[1], before);
+}
+
+// The replay driver leaves the picture undrawn for frames nobody can see: while a bitmap's
+// drawing is held, no step changes a pixel or counts a change, whichever way it writes; once
+// released, the same step draws again.
+TEST(RowChanges, AHeldBitmapTakesNoWriteFromAnyStep) {
+  Bitmap source(16, 12);
+  source.Canvas().Brush.SetColor(0x2060A0);
+  source.Canvas().Pen.Color = 0xFFFFFF;
+  source.Canvas().Rectangle(0, 0, 16, 12);
+  test::TempDir dir;
+  const std::string file = (dir.Path() / "source.bmp").string();
+  source.SaveToFile(file);
+
+  struct Step {
+    const char* name;
+    std::function<void(Bitmap&)> draw;
+  };
+  const Step steps[] = {
+      {"SetPixel", [](Bitmap& b) { b.SetPixel(3, 2, clWhite); }},
+      {"a filled rectangle",
+       [](Bitmap& b) {
+         b.Canvas().Brush.SetColor(0x112233);
+         b.Canvas().Rectangle(1, 1, 6, 5);
+       }},
+      {"a thin line",
+       [](Bitmap& b) {
+         b.Canvas().Pen = Pen{clWhite, 1};
+         b.Canvas().MoveTo(0, 0);
+         b.Canvas().LineTo(15, 11);
+       }},
+      {"a wide line",
+       [](Bitmap& b) {
+         b.Canvas().Pen = Pen{clWhite, 4};
+         b.Canvas().MoveTo(0, 6);
+         b.Canvas().LineTo(15, 7);
+       }},
+      {"text on a solid brush",
+       [](Bitmap& b) {
+         b.Canvas().Brush.SetColor(0x00FF00);
+         b.Canvas().TextOut(0, 0, Sjis("あ"));
+       }},
+      {"a block copy", [&](Bitmap& b) { BitBlt(b, 0, 0, 16, 12, source, 0, 0, RasterOp::Copy); }},
+      {"an OR copy", [&](Bitmap& b) { BitBlt(b, 2, 2, 8, 8, source, 0, 0, RasterOp::Paint); }},
+      {"an enlargement", [&](Bitmap& b) { StretchBlt(b, 0, 0, 16, 12, source, 0, 0, 4, 3); }},
+      {"a picture read from a file", [&](Bitmap& b) { b.LoadFromFile(file); }},
+  };
+  for (const Step& step : steps) {
+    Bitmap b(16, 12);
+    b.HoldDrawing(true);
+    const std::uint64_t changes = b.Changes();
+    step.draw(b);
+    EXPECT_EQ(b.Changes(), changes) << step.name << ": a held bitmap counted a change";
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 16; ++x) ASSERT_EQ(b.Pixel(x, y), clBlack) << step.name;
+    }
+    b.HoldDrawing(false);
+    step.draw(b);
+    EXPECT_GT(b.Changes(), changes) << step.name;
+    bool drawn = false;
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 16; ++x) drawn = drawn || b.Pixel(x, y) != clBlack;
+    }
+    EXPECT_TRUE(drawn) << step.name << " draws nothing once released";
+  }
 }
 
 }  // namespace

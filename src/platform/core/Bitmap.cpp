@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/core/PixelWriter.h"
+
 namespace qb {
 
 namespace {
@@ -89,7 +91,9 @@ Colour Bitmap::Pixel(int x, int y) const {
 
 void Bitmap::SetPixel(int x, int y, Colour c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  std::uint8_t* p = Row(y) + 3 * x;
+  PixelWriter pixels(*this);
+  if (!pixels) return;
+  std::uint8_t* p = pixels.Row(y) + 3 * x;
   p[0] = RedOf(c);
   p[1] = GreenOf(c);
   p[2] = BlueOf(c);

@@ -6,6 +6,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/core/PixelFill.h"
+#include "platform/core/PixelWriter.h"
 
 namespace qb {
 
@@ -21,7 +22,8 @@ void OrBytes(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int c
 
 void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy,
             RasterOp op) {
-  if (dst.DrawingHeld()) return;
+  PixelWriter pixels(dst);
+  if (!pixels) return;
   // Clip against the source and the destination; what falls outside either is dropped.
   // clang-format off
   if (sx < 0) { dx -= sx; w += sx; sx = 0; }
@@ -40,7 +42,7 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
   auto nth = [&](int i) { return upwards ? h - 1 - i : i; };
   // Copies within one picture are not remembered: the source rows are the ones written.
   const bool remember = &dst != &src;
-  std::vector<CopiedRow>& copied = dst.CopiedRows();
+  std::vector<CopiedRow>& copied = pixels.CopiedRows();
   if (remember && copied.size() != static_cast<std::size_t>(dst.Height())) {
     copied.assign(static_cast<std::size_t>(dst.Height()), CopiedRow{});
   }
@@ -59,7 +61,7 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
       for (int i = 0; i < h; ++i) {
         const int y = nth(i);
         std::memcpy(own.data(), src.Row(sy + y) + 3 * sx, bytes);
-        OrBytes(dst.Row(dy + y) + 3 * dx, own.data(), static_cast<int>(bytes));
+        OrBytes(pixels.Row(dy + y) + 3 * dx, own.data(), static_cast<int>(bytes));
       }
       return;
     }
@@ -74,7 +76,7 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
       // The columns dx..dx+w-1 without the kept ones: at most a piece on either side.
       const int leftTo = std::min(dx + w, keptFrom), rightFrom = std::max(dx, keptTo);
       if (leftTo <= dx && rightFrom >= dx + w) continue;
-      std::uint8_t* d = dst.Row(row);
+      std::uint8_t* d = pixels.Row(row);
       const std::uint8_t* s = src.Row(srcRow);
       if (leftTo > dx) OrBytes(d + 3 * dx, s + 3 * sx, 3 * (leftTo - dx));
       if (rightFrom < dx + w) {
@@ -103,7 +105,7 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
         continue;
       }
     }
-    std::memmove(dst.Row(row) + 3 * dx, src.Row(srcRow) + 3 * sx, bytes);
+    std::memmove(pixels.Row(row) + 3 * dx, src.Row(srcRow) + 3 * sx, bytes);
     if (remember) {
       copied[static_cast<std::size_t>(row)] =
           CopiedRow{src.Serial(), srcRow, sx, dx, w, srcChanges[srcRow], dstChanges[row], false};
@@ -113,7 +115,9 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
 
 void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy,
                 int sw, int sh) {
-  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || src.Empty() || dst.DrawingHeld()) return;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || src.Empty()) return;
+  PixelWriter pixels(dst);
+  if (!pixels) return;
   const int x0 = std::max(dx, 0), x1 = std::min(dx + dw, dst.Width());
   const int y0 = std::max(dy, 0), y1 = std::min(dy + dh, dst.Height());
   if (x0 >= x1 || y0 >= y1) return;
@@ -141,7 +145,7 @@ void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, 
       previousSrcY = -1;
       continue;
     }
-    std::uint8_t* d = dst.Row(y);
+    std::uint8_t* d = pixels.Row(y);
     // An enlarged picture repeats each row: copy the row just made instead of making it again.
     if (srcY == previousSrcY) {
       std::memcpy(d + 3 * x0, dst.Row(y - 1) + 3 * x0, static_cast<std::size_t>(x1 - x0) * 3);

@@ -7,6 +7,7 @@
 #include "platform/Cp932.h"
 #include "platform/core/Fonts.h"
 #include "platform/core/PixelFill.h"
+#include "platform/core/PixelWriter.h"
 #include "platform/core/TextLayout.h"
 
 namespace qb {
@@ -17,8 +18,9 @@ const std::string& Font::DefaultName() {
 }
 
 void Canvas::FillRect(int x1, int y1, int x2, int y2, Colour c) {
-  Bitmap& bm = *target_;
-  if (bm.DrawingHeld()) return;
+  PixelWriter pixels(*target_);
+  if (!pixels) return;
+  const Bitmap& bm = *target_;
   x1 = std::max(x1, 0);
   y1 = std::max(y1, 0);
   x2 = std::min(x2, bm.Width());
@@ -26,7 +28,7 @@ void Canvas::FillRect(int x1, int y1, int x2, int y2, Colour c) {
   if (x1 >= x2 || y1 >= y2) return;
   const std::uint8_t rgb[3] = {RedOf(c), GreenOf(c), BlueOf(c)};
   for (int y = y1; y < y2; ++y) {
-    std::uint8_t* p = bm.Row(y) + 3 * x1;
+    std::uint8_t* p = pixels.Row(y) + 3 * x1;
     if (rgb[0] == rgb[1] && rgb[1] == rgb[2]) {
       std::fill(p, p + 3 * (x2 - x1), rgb[0]);
     } else {
@@ -84,13 +86,15 @@ void Canvas::Dot(int cx, int cy, int width, Colour c) {
     return;
   }
   MakeDisc(width);
-  Bitmap& bm = *target_;
+  PixelWriter pixels(*target_);
+  if (!pixels) return;
+  const Bitmap& bm = *target_;
   const std::uint8_t r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
   for (const DiscSpan& span : disc_) {
     int y = cy + span.Dy;
     if (y < 0 || y >= bm.Height()) continue;
     int x0 = std::max(cx + span.Dx, 0), x1 = std::min(cx + span.Dx + span.Length, bm.Width());
-    if (x0 < x1) FillPixels(bm.Row(y) + 3 * x0, x1 - x0, r, g, b);
+    if (x0 < x1) FillPixels(pixels.Row(y) + 3 * x0, x1 - x0, r, g, b);
   }
 }
 
@@ -190,20 +194,23 @@ bool Canvas::WideLineBySpans(int x0, int y0, int x1, int y1, int w, bool withSta
     return false;  // far taller than any picture
   const LineShape& shape = ShapeOf(x1 - x0, y1 - y0, w, withStart);
   if (shape.Broken) return false;
-  Bitmap& bm = *target_;
+  PixelWriter pixels(*target_);
+  if (!pixels) return true;
+  const Bitmap& bm = *target_;
   const std::uint8_t r = RedOf(Pen.Color), g = GreenOf(Pen.Color), b = BlueOf(Pen.Color);
   const int first = y0 + shape.First, last = first + static_cast<int>(shape.Rows.size()) - 1;
   for (int row = std::max(first, 0); row <= std::min(last, bm.Height() - 1); ++row) {
     const RowSpan& s = shape.Rows[static_cast<std::size_t>(row - first)];
     const int left = std::max(x0 + s.Left, 0), right = std::min(x0 + s.Right, bm.Width() - 1);
     if (left > right) continue;
-    FillPixels(bm.Row(row) + 3 * left, right - left + 1, r, g, b);
+    FillPixels(pixels.Row(row) + 3 * left, right - left + 1, r, g, b);
   }
   return true;
 }
 
 void Canvas::LineTo(int x, int y) {
-  if (target_->DrawingHeld()) {
+  PixelWriter pixels(*target_);
+  if (!pixels) {
     penX_ = x;
     penY_ = y;
     return;
@@ -229,13 +236,13 @@ void Canvas::LineTo(int x, int y) {
   }
   const bool alongX = dx >= -dy;
   const int lo = -(w / 2);
-  Bitmap& bm = *target_;
+  const Bitmap& bm = *target_;
   const std::uint8_t rgb[3] = {RedOf(Pen.Color), GreenOf(Pen.Color), BlueOf(Pen.Color)};
   const int width = bm.Width(), height = bm.Height();
   const std::size_t stride = bm.Stride();
   auto put = [&](int px, int py) {
     if (px < 0 || py < 0 || px >= width || py >= height) return;
-    std::uint8_t* p = bm.Row(py) + 3 * px;
+    std::uint8_t* p = pixels.Row(py) + 3 * px;
     p[0] = rgb[0];
     p[1] = rgb[1];
     p[2] = rgb[2];
@@ -246,7 +253,7 @@ void Canvas::LineTo(int x, int y) {
       if (px < 0 || px >= width) return;
       int top = std::max(py + lo, 0), bottom = std::min(py + lo + w, height);
       if (top >= bottom) return;
-      std::uint8_t* p = bm.Rows(top, bottom - top) + 3 * px;
+      std::uint8_t* p = pixels.Rows(top, bottom - top) + 3 * px;
       for (int row = top; row < bottom; ++row, p += stride) {
         p[0] = rgb[0];
         p[1] = rgb[1];
@@ -255,7 +262,9 @@ void Canvas::LineTo(int x, int y) {
     } else {
       if (py < 0 || py >= height) return;
       int left = std::max(px + lo, 0), right = std::min(px + lo + w, width);
-      if (left < right) FillPixels(bm.Row(py) + 3 * left, right - left, rgb[0], rgb[1], rgb[2]);
+      if (left < right) {
+        FillPixels(pixels.Row(py) + 3 * left, right - left, rgb[0], rgb[1], rgb[2]);
+      }
     }
   };
   int err = dx + dy;
@@ -294,7 +303,8 @@ int Canvas::TextHeight(std::string_view) {
 }
 
 void Canvas::TextOut(int x, int y, std::string_view text) {
-  if (text.empty() || target_->DrawingHeld()) return;
+  PixelWriter pixels(*target_);
+  if (text.empty() || !pixels) return;
   FontEngine& fonts = FontEngine::Instance();
   const int face = fonts.FaceId(Font.Name);
   const FontMetrics m = fonts.Metrics(face, Font.Size);
@@ -302,11 +312,11 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
   if (Brush.Style() == BrushStyle::Solid) {
     FillRect(x, y, x + layout.Width, y + m.Ascent + m.Descent, Brush.Color());
   }
-  Bitmap& bm = *target_;
+  const Bitmap& bm = *target_;
   const int top = std::max(y + layout.FirstRow, 0);
   const int bottom = std::min(y + layout.LastRow + 1, bm.Height());
   if (top >= bottom) return;
-  std::uint8_t* const rows = bm.Rows(top, bottom - top);
+  std::uint8_t* const rows = pixels.Rows(top, bottom - top);
   const std::size_t stride = bm.Stride();
   const std::uint8_t r = RedOf(Font.Color), g = GreenOf(Font.Color), b = BlueOf(Font.Color);
   const int width = bm.Width();

@@ -12,6 +12,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/InputFile.h"
+#include "platform/core/PixelWriter.h"
 #include "platform/core/SdlOwners.h"
 
 namespace qb {
@@ -162,10 +163,12 @@ void Bitmap::LoadFromFile(const std::string& path) {
     // The pictures the game ships: B, G, R bytes, read here rather than through SDL's
     // general converter, which costs several times as much.
     SetSize(layout.Width, layout.Height);
+    PixelWriter pixels(*this);
+    if (!pixels) return;
     for (int y = 0; y < layout.Height; ++y) {
       const int stored = layout.TopDown ? y : layout.Height - 1 - y;
       const std::uint8_t* s = bytes.get() + layout.DataStart + stored * layout.Stride;
-      SwapRedAndBlue(Row(y), s, layout.Width);
+      SwapRedAndBlue(pixels.Row(y), s, layout.Width);
     }
     return;
   }
@@ -180,9 +183,11 @@ void Bitmap::LoadFromFile(const std::string& path) {
 
   // Everything that can fail has been done: only now does the bitmap change.
   SetSize(rgb->w, rgb->h);
+  PixelWriter pixels(*this);
+  if (!pixels) return;
   const auto* src = static_cast<const std::uint8_t*>(rgb->pixels);
   for (int y = 0; y < rgb->h; ++y) {
-    std::memcpy(Row(y), src + static_cast<std::size_t>(y) * rgb->pitch, Stride());
+    std::memcpy(pixels.Row(y), src + static_cast<std::size_t>(y) * rgb->pitch, Stride());
   }
 }
 
