@@ -70,18 +70,23 @@ class Canvas {
   void Dot(int cx, int cy, int width, Colour c);
   void MakeDisc(int width);
   bool WideLineBySpans(int x0, int y0, int x1, int y1, int w, bool withStart);
+  // With the caches checked: the end spot a line skips is there, in the pen's colour.
+  void CheckEndSpot(int x, int y, int w);
 
   Bitmap* target_;
   int penX_ = 0;
   int penY_ = 0;
   struct DiscSpan {
     int Dy, Dx, Length;
+    friend bool operator==(const DiscSpan&, const DiscSpan&) = default;
   };
+  static std::vector<DiscSpan> DiscOf(int width);
   std::vector<DiscSpan> disc_;  // the rows of the wide pen's spot
   int discWidth_ = 0;
   struct RowSpan {
     int Left = 1;  // empty while Left > Right
     int Right = 0;
+    friend bool operator==(const RowSpan&, const RowSpan&) = default;
   };
   // The spans of a wide line drawn from the origin, one per row from First down.
   struct LineShape {
@@ -90,8 +95,10 @@ class Canvas {
     int First = 0;
     bool Broken = false;  // some row's union is not one span
     std::vector<RowSpan> Rows;
+    friend bool operator==(const LineShape&, const LineShape&) = default;
   };
   const LineShape& ShapeOf(int dx, int dy, int w, bool withStart);
+  LineShape MakeShape(int dx, int dy, int w, bool withStart);
   std::vector<LineShape> shapes_;  // the short lines drawn lately
   std::size_t nextShape_ = 0;
   LineShape scratchShape_;  // a long line's, not kept

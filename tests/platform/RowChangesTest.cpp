@@ -15,6 +15,7 @@
 #include "platform/Canvas.h"
 #include "platform/Cp932.h"
 #include "platform/Viewport.h"
+#include "platform/core/CacheCheck.h"
 #include "platform/core/PixelWriter.h"
 #include "support/TempDir.h"
 
@@ -254,6 +255,30 @@ TEST(RowChanges, AHeldBitmapTakesNoWriteFromAnyStep) {
     }
     EXPECT_TRUE(drawn) << step.name << " draws nothing once released";
   }
+}
+
+// A write that slips past the change counts is what the caches cannot see. With the caches
+// checked, as in the test build, the next hit that rests on the stale count stops the program
+// and names the cache instead of leaving the old pixels on the screen.
+TEST(RowChanges, AWriteBehindTheCountsIsCaughtWhenTheCachesAreChecked) {
+  if (!kCheckCaches) GTEST_SKIP() << "built without QB_CHECK_CACHES";
+  auto slip = [](const Bitmap& b, int y) { const_cast<std::uint8_t*>(b.Row(y))[4] ^= 0x40; };
+  auto copyAgain = [&] {
+    Bitmap background(8, 4), picture(8, 4);
+    BitBlt(picture, 0, 0, 8, 4, background, 0, 0, RasterOp::Copy);
+    slip(picture, 2);
+    BitBlt(picture, 0, 0, 8, 4, background, 0, 0, RasterOp::Copy);
+  };
+  auto showAgain = [&] {
+    Bitmap picture(8, 4);
+    std::vector<std::uint8_t> shown(8 * 4 * 3, 0);
+    CopyChanges(shown.data(), picture.Data(), 8, 4, picture.RowChanges(), picture.Changes());
+    slip(picture, 1);
+    CopyChanges(shown.data(), picture.Data(), 8, 4, picture.RowChanges(), picture.Changes());
+  };
+  EXPECT_DEATH(copyAgain(),
+               "cache mismatch in the block copy's record of a row .CopiedRow.: row 2");
+  EXPECT_DEATH(showAgain(), "cache mismatch in the window's copy of the shown picture: row 1");
 }
 
 }  // namespace

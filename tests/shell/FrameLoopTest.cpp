@@ -229,10 +229,6 @@ TEST(FrameLoop, LoadBackgroundOfAMissingOrBrokenFileChangesNothing) {
 
 // --- Sounds ------------------------------------------------------------------------------------
 
-std::ostream& operator<<(std::ostream& o, const RecordingMixer::Played& p) {
-  return o << "(" << p.Channel << ", " << p.File << ", " << p.Flags << ", " << p.Loops << ")";
-}
-
 TEST(FrameLoop, PlayWaveQueuesEachSoundOnceOnChannelZeroInOrder) {
   FormFixture f;
   f.WriteFile("dat/broken.wav", "this is no wave");

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/core/CacheCheck.h"
 #include "platform/core/PixelFill.h"
 #include "platform/core/PixelWriter.h"
 
@@ -16,6 +18,23 @@ namespace {
 // compiler combine many bytes at once.
 void OrBytes(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int count) {
   for (int k = 0; k < count; ++k) d[k] |= s[k];
+}
+
+// The record of what a row last received holds where a copy from the same place would write
+// the same bytes again, or where ORing the same bytes in again would change nothing.
+void CheckRecord(const std::uint8_t* d, const std::uint8_t* s, int count, bool combined, int row) {
+  bool holds = true;
+  if (combined) {
+    std::uint8_t missing = 0;  // source bits the row lacks
+    for (int k = 0; k < count; ++k) missing |= static_cast<std::uint8_t>(s[k] & ~d[k]);
+    holds = missing == 0;
+  } else {
+    holds = std::memcmp(d, s, static_cast<std::size_t>(count)) == 0;
+  }
+  if (!holds) {
+    CacheMismatch("the block copy's record of a row (CopiedRow)",
+                  "row " + std::to_string(row) + (combined ? ", an OR copy" : ", a copy"));
+  }
 }
 
 }  // namespace
@@ -75,6 +94,13 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
       const int keptFrom = known ? c.X : dx, keptTo = known ? c.X + c.Width : dx;
       // The columns dx..dx+w-1 without the kept ones: at most a piece on either side.
       const int leftTo = std::min(dx + w, keptFrom), rightFrom = std::max(dx, keptTo);
+      if constexpr (kCheckCaches) {
+        const int from = std::max(dx, keptFrom), to = std::min(dx + w, keptTo);
+        if (from < to) {
+          CheckRecord(dst.Row(row) + 3 * from, src.Row(srcRow) + 3 * (sx + from - dx),
+                      3 * (to - from), true, row);
+        }
+      }
       if (leftTo <= dx && rightFrom >= dx + w) continue;
       std::uint8_t* d = pixels.Row(row);
       const std::uint8_t* s = src.Row(srcRow);
@@ -102,6 +128,10 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
     if (remember) {
       const CopiedRow& c = copied[static_cast<std::size_t>(row)];
       if (!c.Combined && standing(c, row, srcRow) && c.X <= dx && dx + w <= c.X + c.Width) {
+        if constexpr (kCheckCaches) {
+          CheckRecord(dst.Row(row) + 3 * dx, src.Row(srcRow) + 3 * sx, static_cast<int>(bytes),
+                      false, row);
+        }
         continue;
       }
     }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "platform/Bitmap.h"
 #include "platform/Cp932.h"
+#include "platform/core/CacheCheck.h"
 #include "platform/core/Fonts.h"
 #include "platform/core/PixelFill.h"
 #include "platform/core/PixelWriter.h"
@@ -61,9 +63,20 @@ void Canvas::MoveTo(int x, int y) {
 // The spot of a wide pen: a disc of the pen's width, which gives round ends and joins. The
 // disc's rows are worked out once per width, as a list of spans.
 void Canvas::MakeDisc(int width) {
-  if (discWidth_ == width) return;
+  if (discWidth_ == width) {
+    if constexpr (kCheckCaches) {
+      if (DiscOf(width) != disc_) {
+        CacheMismatch("the spans of the pen's spot", "width " + std::to_string(width));
+      }
+    }
+    return;
+  }
   discWidth_ = width;
-  disc_.clear();
+  disc_ = DiscOf(width);
+}
+
+std::vector<Canvas::DiscSpan> Canvas::DiscOf(int width) {
+  std::vector<DiscSpan> disc;
   const int lo = -(width / 2);
   const double r2 = (width / 2.0) * (width / 2.0);
   for (int oy = lo; oy < lo + width; ++oy) {
@@ -76,8 +89,9 @@ void Canvas::MakeDisc(int width) {
         ++count;
       }
     }
-    if (count > 0) disc_.push_back({oy, first, count});
+    if (count > 0) disc.push_back({oy, first, count});
   }
+  return disc;
 }
 
 void Canvas::Dot(int cx, int cy, int width, Colour c) {
@@ -109,11 +123,40 @@ const Canvas::LineShape& Canvas::ShapeOf(int dx, int dy, int w, bool withStart) 
   if (keep) {
     for (const LineShape& shape : shapes_) {
       if (shape.Dx == dx && shape.Dy == dy && shape.Width == w && shape.WithStart == withStart) {
+        if constexpr (kCheckCaches) {
+          if (MakeShape(dx, dy, w, withStart) != shape) {
+            CacheMismatch("the ring of line shapes", "a line by (" + std::to_string(dx) + ", " +
+                                                         std::to_string(dy) + ") of width " +
+                                                         std::to_string(w));
+          }
+        }
         return shape;
       }
     }
   }
-  LineShape shape{dx, dy, w, withStart};
+  LineShape shape = MakeShape(dx, dy, w, withStart);
+  if (!keep) {
+    scratchShape_ = std::move(shape);
+    return scratchShape_;
+  }
+  // A handful of shapes is all the game ever draws; the oldest makes way for a new one.
+  constexpr std::size_t kShapes = 16;
+  if (shapes_.size() < kShapes) {
+    shapes_.push_back(std::move(shape));
+    return shapes_.back();
+  }
+  LineShape& slot = shapes_[nextShape_];
+  nextShape_ = (nextShape_ + 1) % kShapes;
+  slot = std::move(shape);
+  return slot;
+}
+
+Canvas::LineShape Canvas::MakeShape(int dx, int dy, int w, bool withStart) {
+  LineShape shape;
+  shape.Dx = dx;
+  shape.Dy = dy;
+  shape.Width = w;
+  shape.WithStart = withStart;
   MakeDisc(w);
   const int lo = -(w / 2);
   const int x1 = dx, y1 = dy;
@@ -173,20 +216,22 @@ const Canvas::LineShape& Canvas::ShapeOf(int dx, int dy, int w, bool withStart) 
   }
   if (alongX) endRun();
   spot(x1, y1);
-  if (!keep) {
-    scratchShape_ = std::move(shape);
-    return scratchShape_;
+  return shape;
+}
+
+void Canvas::CheckEndSpot(int x, int y, int w) {
+  MakeDisc(w);
+  const Bitmap& bm = *target_;
+  for (const DiscSpan& span : disc_) {
+    const int row = y + span.Dy;
+    if (row < 0 || row >= bm.Height()) continue;
+    for (int px = std::max(x + span.Dx, 0); px < std::min(x + span.Dx + span.Length, bm.Width());
+         ++px) {
+      if (bm.Pixel(px, row) != Pen.Color) {
+        CacheMismatch("the end spot of the last wide line", "row " + std::to_string(row));
+      }
+    }
   }
-  // A handful of shapes is all the game ever draws; the oldest makes way for a new one.
-  constexpr std::size_t kShapes = 16;
-  if (shapes_.size() < kShapes) {
-    shapes_.push_back(std::move(shape));
-    return shapes_.back();
-  }
-  LineShape& slot = shapes_[nextShape_];
-  nextShape_ = (nextShape_ + 1) % kShapes;
-  slot = std::move(shape);
-  return slot;
 }
 
 bool Canvas::WideLineBySpans(int x0, int y0, int x1, int y1, int w, bool withStart) {
@@ -225,6 +270,9 @@ void Canvas::LineTo(int x, int y) {
     const EndSpot& e = endSpot_;
     const bool drawn = e.Serial == target_->Serial() && e.Changes == target_->Changes() &&
                        e.X == x0 && e.Y == y0 && e.Width == w && e.Color == Pen.Color;
+    if constexpr (kCheckCaches) {
+      if (drawn) CheckEndSpot(x0, y0, w);
+    }
     if (WideLineBySpans(x0, y0, x, y, w, !drawn)) {
       penX_ = x;
       penY_ = y;

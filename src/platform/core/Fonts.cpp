@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/Cp932.h"
+#include "platform/core/CacheCheck.h"
 
 namespace qb {
 namespace {
@@ -118,7 +119,15 @@ struct FontEngine::Impl {
   // The id of the face for a name, opened on first use; its face is null when no font at all
   // can be found.
   int Id(const std::string& sjisName) {
-    if (lastId >= 0 && sjisName == lastName) return lastId;
+    if (lastId >= 0 && sjisName == lastName) {
+      if constexpr (kCheckCaches) {
+        auto known = faceIds.find(sjisName);
+        if (known == faceIds.end() || known->second != lastId) {
+          CacheMismatch("the last face asked for", Utf8FromSjis(sjisName));
+        }
+      }
+      return lastId;
+    }
     auto it = faceIds.find(sjisName);
     if (it == faceIds.end()) {
       auto owner = std::make_unique<FtFace>();
@@ -143,6 +152,67 @@ struct FontEngine::Impl {
 
   bool SetSize(FT_Face face, int pixels) {
     return FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) == 0;
+  }
+
+  FontMetrics Measure(FT_Face face, int pixels) {
+    FontMetrics m;
+    if (SetSize(face, pixels)) {
+      // The cell is the face's ascent and descent taken together, scaled and rounded once.
+      // Each rounded up on its own would make the cell a pixel taller than the em, and opaque
+      // lines set one em apart would cover the background rows meant to stay between them.
+      // The baseline sits at the ascent rounded to the nearest pixel; the descent is what is
+      // left.
+      const FT_Size_Metrics& size = face->size->metrics;
+      FT_Pos ascent = size.ascender, cell = size.ascender - size.descender;  // 26.6 pixels
+      if (FT_IS_SCALABLE(face)) {
+        ascent = FT_MulFix(face->ascender, size.y_scale);
+        cell = FT_MulFix(face->ascender - face->descender, size.y_scale);
+      }
+      m.Ascent = static_cast<int>((ascent + 32) >> 6);
+      m.Descent = std::max(static_cast<int>((cell + 32) >> 6) - m.Ascent, 0);
+    }
+    return m;
+  }
+
+  Glyph Render(FT_Face face, int pixels, bool bold, char32_t codePoint) {
+    Glyph g;
+    if (face && pixels > 0 && SetSize(face, pixels) &&
+        FT_Load_Char(face, codePoint, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
+      FT_GlyphSlot slot = face->glyph;
+      const FT_Bitmap& bm = slot->bitmap;
+      g.Left = slot->bitmap_left;
+      g.Top = slot->bitmap_top;
+      g.Rows = static_cast<int>(bm.rows);
+      g.Advance = static_cast<int>((slot->advance.x + 32) >> 6);
+      int width = static_cast<int>(bm.width);
+      // Bold as the toolkit made it: the glyph struck twice, one pixel apart, one pixel wider.
+      g.Width = width + (bold ? 1 : 0);
+      if (bold) ++g.Advance;
+      std::vector<std::uint8_t> covered(static_cast<std::size_t>(g.Width), 0);
+      for (int y = 0; y < g.Rows; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+        std::fill(covered.begin(), covered.end(), 0);
+        for (int x = 0; x < width; ++x) {
+          bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) != 0
+                                                        : row[x] >= 128;
+          if (!on) continue;
+          covered[static_cast<std::size_t>(x)] = 1;
+          if (bold) covered[static_cast<std::size_t>(x) + 1] = 1;
+        }
+        for (int x = 0; x < g.Width;) {
+          if (!covered[static_cast<std::size_t>(x)]) {
+            ++x;
+            continue;
+          }
+          int start = x;
+          while (x < g.Width && covered[static_cast<std::size_t>(x)]) ++x;
+          g.Runs.push_back({y, start, x - start});
+        }
+      }
+    } else if (pixels > 0) {
+      g.Advance = pixels / 2;
+    }
+    return g;
   }
 };
 
@@ -171,24 +241,15 @@ FontMetrics FontEngine::Metrics(int faceId, int points) {
   if (!face || pixels <= 0) return {pixels > 0 ? pixels : 0, 0};
   auto key = std::make_pair(faceId, pixels);
   auto it = impl_->metrics.find(key);
-  if (it != impl_->metrics.end()) return it->second;
-  FontMetrics m;
-  if (impl_->SetSize(face, pixels)) {
-    // The cell is the face's ascent and descent taken together, scaled and rounded once. Each
-    // rounded up on its own would make the cell a pixel taller than the em, and opaque lines
-    // set one em apart would cover the background rows meant to stay between them. The
-    // baseline sits at the ascent rounded to the nearest pixel; the descent is what is left.
-    const FT_Size_Metrics& size = face->size->metrics;
-    FT_Pos ascent = size.ascender, cell = size.ascender - size.descender;  // 26.6 pixels
-    if (FT_IS_SCALABLE(face)) {
-      ascent = FT_MulFix(face->ascender, size.y_scale);
-      cell = FT_MulFix(face->ascender - face->descender, size.y_scale);
+  if (it != impl_->metrics.end()) {
+    if constexpr (kCheckCaches) {
+      if (impl_->Measure(face, pixels) != it->second) {
+        CacheMismatch("the font metrics", std::to_string(pixels) + " pixels");
+      }
     }
-    m.Ascent = static_cast<int>((ascent + 32) >> 6);
-    m.Descent = std::max(static_cast<int>((cell + 32) >> 6) - m.Ascent, 0);
+    return it->second;
   }
-  impl_->metrics.emplace(key, m);
-  return m;
+  return impl_->metrics.emplace(key, impl_->Measure(face, pixels)).first->second;
 }
 
 const Glyph& FontEngine::GetGlyph(int faceId, int points, bool bold, char32_t codePoint) {
@@ -196,48 +257,20 @@ const Glyph& FontEngine::GetGlyph(int faceId, int points, bool bold, char32_t co
   std::uint64_t key = (static_cast<std::uint64_t>(faceId) << 48) |
                       (static_cast<std::uint64_t>(pixels & 0x7FFF) << 33) |
                       (static_cast<std::uint64_t>(bold) << 32) | codePoint;
-  auto it = impl_->glyphs.find(key);
-  if (it != impl_->glyphs.end()) return it->second;
-
   FT_Face face = impl_->faces[static_cast<std::size_t>(faceId)]->face;
-  Glyph g;
-  if (face && pixels > 0 && impl_->SetSize(face, pixels) &&
-      FT_Load_Char(face, codePoint, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
-    FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bm = slot->bitmap;
-    g.Left = slot->bitmap_left;
-    g.Top = slot->bitmap_top;
-    g.Rows = static_cast<int>(bm.rows);
-    g.Advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    int width = static_cast<int>(bm.width);
-    // Bold as the toolkit made it: the glyph struck twice, one pixel apart, one pixel wider.
-    g.Width = width + (bold ? 1 : 0);
-    if (bold) ++g.Advance;
-    std::vector<std::uint8_t> covered(static_cast<std::size_t>(g.Width), 0);
-    for (int y = 0; y < g.Rows; ++y) {
-      const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-      std::fill(covered.begin(), covered.end(), 0);
-      for (int x = 0; x < width; ++x) {
-        bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) != 0
-                                                      : row[x] >= 128;
-        if (!on) continue;
-        covered[static_cast<std::size_t>(x)] = 1;
-        if (bold) covered[static_cast<std::size_t>(x) + 1] = 1;
-      }
-      for (int x = 0; x < g.Width;) {
-        if (!covered[static_cast<std::size_t>(x)]) {
-          ++x;
-          continue;
-        }
-        int start = x;
-        while (x < g.Width && covered[static_cast<std::size_t>(x)]) ++x;
-        g.Runs.push_back({y, start, x - start});
+  auto it = impl_->glyphs.find(key);
+  if (it != impl_->glyphs.end()) {
+    if constexpr (kCheckCaches) {
+      if (!CheckScope::Inside() && impl_->Render(face, pixels, bold, codePoint) != it->second) {
+        char where[48];
+        std::snprintf(where, sizeof where, "U+%04X at %d pixels", static_cast<unsigned>(codePoint),
+                      pixels);
+        CacheMismatch("the glyphs", where);
       }
     }
-  } else if (pixels > 0) {
-    g.Advance = pixels / 2;
+    return it->second;
   }
-  return impl_->glyphs.emplace(key, std::move(g)).first->second;
+  return impl_->glyphs.emplace(key, impl_->Render(face, pixels, bold, codePoint)).first->second;
 }
 
 }  // namespace qb

@@ -12,6 +12,7 @@ namespace qb {
 // game's text always was, so a glyph is only these runs.
 struct GlyphRun {
   int Row, X, Length;
+  friend bool operator==(const GlyphRun&, const GlyphRun&) = default;
 };
 
 struct Glyph {
@@ -21,12 +22,14 @@ struct Glyph {
   int Rows = 0;
   int Advance = 0;  // pixels the pen moves on
   std::vector<GlyphRun> Runs;
+  friend bool operator==(const Glyph&, const Glyph&) = default;
 };
 
 struct FontMetrics {
   int Ascent = 0;   // pixels above the baseline
   int Descent = 0;  // pixels below it; a text cell is Ascent + Descent high, one em in the
                     // game's face
+  friend bool operator==(const FontMetrics&, const FontMetrics&) = default;
 };
 
 class FontEngine {

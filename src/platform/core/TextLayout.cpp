@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/Cp932.h"
+#include "platform/core/CacheCheck.h"
 #include "platform/core/Fonts.h"
 
 namespace qb {
@@ -52,12 +53,17 @@ struct KeyEqual {
 // all the time, so the cache starts again when it is full rather than growing for hours.
 constexpr std::size_t kMaxLayouts = 1024;
 
-TextLayout Make(int faceId, int points, bool bold, std::u32string_view text) {
+// Lays the characters out into layout, which keeps the room its lists already have.
+void Make(TextLayout& layout, int faceId, int points, bool bold, std::u32string_view text) {
   FontEngine& fonts = FontEngine::Instance();
   const FontMetrics m = fonts.Metrics(faceId, points);
-  TextLayout layout;
+  layout.Width = 0;
   layout.FirstRow = 0;
   layout.LastRow = -1;
+  layout.Left = 0;
+  layout.Right = 0;
+  layout.Runs.clear();
+  layout.Characters.clear();
   bool anyRun = false;
   for (char32_t cp : text) {
     const Glyph& g = fonts.GetGlyph(faceId, points, bold, cp);
@@ -74,7 +80,6 @@ TextLayout Make(int faceId, int points, bool bold, std::u32string_view text) {
     }
     layout.Width += g.Advance;
   }
-  return layout;
 }
 
 }  // namespace
@@ -82,15 +87,31 @@ TextLayout Make(int faceId, int points, bool bold, std::u32string_view text) {
 const TextLayout& LayoutText(int faceId, int points, bool bold, std::string_view text) {
   static std::unordered_map<Key, TextLayout, KeyHash, KeyEqual> cache;
   auto it = cache.find(KeyView{faceId, points, bold, text});
-  if (it != cache.end()) return it->second;
+  if (it != cache.end()) {
+    if constexpr (kCheckCaches) {
+      // Laid out again from the glyphs, whose own hits are checked where the drawing makes
+      // them; the lists are kept from one check to the next.
+      static TextLayout again;
+      CheckScope scope;
+      Make(again, faceId, points, bold, CodePointsFromSjis(text));
+      if (again != it->second) {
+        CacheMismatch("the text layouts",
+                      "\"" + Utf8FromSjis(text) + "\" at " + std::to_string(points) + " points");
+      }
+    }
+    return it->second;
+  }
   if (cache.size() >= kMaxLayouts) cache.clear();
-  TextLayout layout = Make(faceId, points, bold, CodePointsFromSjis(text));
+  TextLayout layout;
+  Make(layout, faceId, points, bold, CodePointsFromSjis(text));
   return cache.emplace(Key{faceId, points, bold, std::string(text)}, std::move(layout))
       .first->second;
 }
 
 TextLayout LayoutCodePoints(int faceId, int points, bool bold, std::u32string_view text) {
-  return Make(faceId, points, bold, text);
+  TextLayout layout;
+  Make(layout, faceId, points, bold, text);
+  return layout;
 }
 
 }  // namespace qb

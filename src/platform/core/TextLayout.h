@@ -14,10 +14,12 @@ struct TextLayout {
     int Row;  // from the cell's top
     int X;    // from the cell's left
     int Length;
+    friend bool operator==(const Run&, const Run&) = default;
   };
   struct Character {
     int FirstRun;  // its runs start here in Runs
     int PenX;      // where the pen stands when it is drawn, from the cell's left
+    friend bool operator==(const Character&, const Character&) = default;
   };
   int Width = 0;     // the advances of all characters
   int FirstRow = 0;  // the rows and columns the runs cover, from the cell's top left
@@ -26,6 +28,7 @@ struct TextLayout {
   int Right = 0;          // one past the last column
   std::vector<Run> Runs;  // in the order of the characters
   std::vector<Character> Characters;
+  friend bool operator==(const TextLayout&, const TextLayout&) = default;
 };
 
 // The layout of a code page 932 string in a face, size and weight, made on first use.

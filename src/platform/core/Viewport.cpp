@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
+
+#include "platform/core/CacheCheck.h"
 
 namespace qb {
 
@@ -128,7 +131,13 @@ std::vector<PixelRect> CopyChanges(std::uint8_t* shown, const std::uint8_t* next
   for (int y = 0; y < height; ++y) {
     std::uint8_t* a = shown + y * rowBytes;
     const std::uint8_t* b = next + y * rowBytes;
-    if ((rowChanges && rowChanges[y] <= since) || std::memcmp(a, b, rowBytes) == 0) {
+    const bool unchanged = rowChanges && rowChanges[y] <= since;
+    if constexpr (kCheckCaches) {
+      if (unchanged && std::memcmp(a, b, rowBytes) != 0) {
+        CacheMismatch("the window's copy of the shown picture", "row " + std::to_string(y));
+      }
+    }
+    if (unchanged || std::memcmp(a, b, rowBytes) == 0) {
       open = false;
       continue;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class RecordingMixer : public SilentWaveMixer {
     int Flags;
     int Loops;
     friend bool operator==(const Played&, const Played&) = default;
+    // "(channel, file, flags, loops)", for the messages of failed tests.
+    friend std::ostream& operator<<(std::ostream& out, const Played& p);
   };
 
   void PlayOnChannel(int channel, const WaveHandle& wave, int flags, int loops) override;
