@@ -14,11 +14,12 @@ build: deps
 run: build
 	./build/qb
 
-# The test build carries AddressSanitizer and UndefinedBehaviorSanitizer and checks every
-# render cache hit against the plain computation; the suite starts and stops its own Xvfb for
-# the tests that need an X server.
+# The test build carries AddressSanitizer and UndefinedBehaviorSanitizer, checks every render
+# cache hit against the plain computation and makes warnings errors; the suite starts and stops
+# its own Xvfb for the tests that need an X server.
 build-test: deps
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_CHECK_CACHES=ON
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_CHECK_CACHES=ON \
+	  -DQB_WERROR=ON
 	cmake --build build-test -j $(JOBS)
 
 test: build-test

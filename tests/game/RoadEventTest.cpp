@@ -74,7 +74,9 @@ TEST(RoadEvent, EachEventAppliesAndReportsItsEffect) {
     std::vector<std::string> log = f.LogLines();
     std::vector<std::string> report(log.begin(), log.begin() + static_cast<long>(c.report.size()));
     EXPECT_EQ(report, c.report);
-    if (c.report.empty()) EXPECT_EQ(log[0], c.heading);
+    if (c.report.empty()) {
+      EXPECT_EQ(log[0], c.heading);
+    }
 
     f.Click(10, 10);  // the return
     EXPECT_EQ(f.Narrations.back(), "....ではまた戻りますね");

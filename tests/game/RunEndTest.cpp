@@ -103,7 +103,9 @@ TEST_P(RandomRuns, KeepTheInvariants) {
       for (int flag : form.Player.ItemFlag) held += flag == 2;
       bool announced = false;
       for (int flag : form.Player.ItemFlag) announced = announced || flag == 1;
-      if (!announced) EXPECT_EQ(form.Player.ItemCount(), held + regranted) << "run " << run;
+      if (!announced) {
+        EXPECT_EQ(form.Player.ItemCount(), held + regranted) << "run " << run;
+      }
       if (form.Scene == scene::Title) {
         ended = true;
         (before == 123 ? clears : gameOvers) += 1;

@@ -26,7 +26,9 @@ void Add32(Bytes& b, std::uint32_t v) {
   Add16(b, v & 0xFFFF);
   Add16(b, v >> 16);
 }
-void AddTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void AddTag(Bytes& b, const char* tag) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 struct Format {
   std::uint16_t Tag = 1;

@@ -48,7 +48,9 @@ TEST_P(Replayed, GivesTheRecordedDumpsAndFiles) {
   std::size_t records = 0;
   for (const auto& e : fs::directory_iterator(dir.Dir())) records += e.is_regular_file();
   EXPECT_EQ(records, s.recordAfter ? 1u : 0u);
-  if (s.recordAfter) EXPECT_TRUE(fs::exists(dir.Dir() / s.recordAfter));
+  if (s.recordAfter) {
+    EXPECT_TRUE(fs::exists(dir.Dir() / s.recordAfter));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, Replayed,

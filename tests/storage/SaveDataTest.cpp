@@ -37,7 +37,9 @@ TEST(SaveFile, CountIsReadFromTheFirstWholeNumber) {
     TForm1& form = f.Create();
     EXPECT_EQ(form.Player.PlayCount, c.count);
     ASSERT_EQ(f.Dialogs.Errors.size(), c.error ? 1u : 0u);
-    if (c.error) EXPECT_NE(f.Dialogs.Errors[0].find("dat/my.dat"), std::string::npos);
+    if (c.error) {
+      EXPECT_NE(f.Dialogs.Errors[0].find("dat/my.dat"), std::string::npos);
+    }
     // The item names never depend on the save file.
     EXPECT_EQ(form.Items[2].Name, S("クオーベルソード"));
   }
