@@ -4,28 +4,31 @@
 
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/Errors.h"
+#include "platform/core/Owned.h"
 
 namespace qb {
 namespace {
 
 // An iconv descriptor, opened once per direction and reused; closed at exit.
+iconv_t Open(const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    throw EncodingError(std::string("iconv cannot convert ") + from + " to " + to);
+  }
+  return cd;
+}
+
 class Converter {
  public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw EncodingError(std::string("iconv cannot convert ") + from + " to " + to);
-    }
-  }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+  Converter(const char* to, const char* from) : cd_(Open(to, from)) {}
 
   // Converts the whole input. On a sequence that does not convert, either throws or, when
   // replacement is given, writes it and skips one input byte.
   std::string Run(std::string_view in, std::string_view replacement, bool strict) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    iconv(cd_.get(), nullptr, nullptr, nullptr, nullptr);
     std::string out;
     out.resize(in.size() * 4 + 16);
     char* src = const_cast<char*>(in.data());
@@ -33,7 +36,7 @@ class Converter {
     char* dst = out.data();
     std::size_t dstLeft = out.size();
     while (srcLeft > 0) {
-      if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) break;
+      if (iconv(cd_.get(), &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) break;
       if (errno == E2BIG) {
         std::size_t used = static_cast<std::size_t>(dst - out.data());
         out.resize(out.size() * 2);
@@ -61,7 +64,7 @@ class Converter {
   }
 
  private:
-  iconv_t cd_;
+  Owned<std::remove_pointer_t<iconv_t>, iconv_close> cd_;
 };
 
 // "SHIFT_JIS" would turn ～ into 〜 and refuse －; CP932 is what the game's strings are.

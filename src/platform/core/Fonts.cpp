@@ -12,6 +12,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/core/CacheCheck.h"
+#include "platform/core/Owned.h"
 
 namespace qb {
 namespace {
@@ -29,39 +30,16 @@ constexpr const char kAliases[] = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
-struct FtLibrary {
-  FT_Library lib = nullptr;
-  FtLibrary() {
-    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
-  }
-  ~FtLibrary() {
-    if (lib) FT_Done_FreeType(lib);
-  }
-};
+using LibraryOwner = Owned<FT_LibraryRec_, FT_Done_FreeType>;
+using FaceOwner = Owned<FT_FaceRec_, FT_Done_Face>;
+using ConfigOwner = Owned<FcConfig, FcConfigDestroy>;
+using PatternOwner = Owned<FcPattern, FcPatternDestroy>;
 
-struct FtFace {
-  FT_Face face = nullptr;
-  ~FtFace() {
-    if (face) FT_Done_Face(face);
-  }
-};
-
-struct FcConfigOwner {
-  FcConfig* config = nullptr;
-  ~FcConfigOwner() {
-    if (config) FcConfigDestroy(config);
-  }
-};
-
-struct FcPatternOwner {
-  FcPattern* p = nullptr;
-  explicit FcPatternOwner(FcPattern* pattern) : p(pattern) {}
-  ~FcPatternOwner() {
-    if (p) FcPatternDestroy(p);
-  }
-  FcPatternOwner(const FcPatternOwner&) = delete;
-  FcPatternOwner& operator=(const FcPatternOwner&) = delete;
-};
+LibraryOwner OpenLibrary() {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return nullptr;
+  return LibraryOwner(library);
+}
 
 bool CoversJapanese(FcPattern* font) {
   FcCharSet* cs = nullptr;
@@ -72,11 +50,11 @@ bool CoversJapanese(FcPattern* font) {
 }  // namespace
 
 struct FontEngine::Impl {
-  FtLibrary library;
-  FcConfigOwner fc;
+  LibraryOwner library = OpenLibrary();
+  ConfigOwner fc{FcInitLoadConfigAndFonts()};
   // One face per requested name, by its id; faces are opened once and kept for the
-  // program's life.
-  std::vector<std::unique_ptr<FtFace>> faces;
+  // program's life. A face is null when no font at all can be found.
+  std::vector<FaceOwner> faces;
   std::map<std::string, int> faceIds;
   std::string lastName;
   int lastId = -1;
@@ -86,33 +64,32 @@ struct FontEngine::Impl {
   bool warned = false;
 
   Impl() {
-    fc.config = FcInitLoadConfigAndFonts();
-    if (fc.config) {
-      FcConfigParseAndLoadFromMemory(fc.config, reinterpret_cast<const FcChar8*>(kAliases), FcTrue);
+    if (fc) {
+      FcConfigParseAndLoadFromMemory(fc.get(), reinterpret_cast<const FcChar8*>(kAliases), FcTrue);
     }
   }
 
   std::string FindFile(const std::string& utf8Name, int& index) {
-    if (!fc.config) return {};
-    auto match = [&](FcPattern* pattern) -> FcPattern* {
-      FcConfigSubstitute(fc.config, pattern, FcMatchPattern);
+    if (!fc) return {};
+    auto match = [&](FcPattern* pattern) {
+      FcConfigSubstitute(fc.get(), pattern, FcMatchPattern);
       FcDefaultSubstitute(pattern);
       FcResult result;
-      return FcFontMatch(fc.config, pattern, &result);
+      return PatternOwner(FcFontMatch(fc.get(), pattern, &result));
     };
-    FcPatternOwner wanted(FcPatternCreate());
-    FcPatternAddString(wanted.p, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8Name.c_str()));
-    FcPatternOwner found(match(wanted.p));
-    if (!found.p || !CoversJapanese(found.p)) {
-      FcPatternOwner fallback(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja")));
-      FcPatternOwner second(match(fallback.p));
-      if (second.p && CoversJapanese(second.p)) std::swap(found.p, second.p);
+    PatternOwner wanted(FcPatternCreate());
+    FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8Name.c_str()));
+    PatternOwner found = match(wanted.get());
+    if (!found || !CoversJapanese(found.get())) {
+      PatternOwner fallback(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja")));
+      PatternOwner second = match(fallback.get());
+      if (second && CoversJapanese(second.get())) found = std::move(second);
     }
-    if (!found.p) return {};
-    japanese = japanese || CoversJapanese(found.p);
+    if (!found) return {};
+    japanese = japanese || CoversJapanese(found.get());
     FcChar8* file = nullptr;
-    if (FcPatternGetString(found.p, FC_FILE, 0, &file) != FcResultMatch) return {};
-    if (FcPatternGetInteger(found.p, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    if (FcPatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch) return {};
+    if (FcPatternGetInteger(found.get(), FC_INDEX, 0, &index) != FcResultMatch) index = 0;
     return reinterpret_cast<const char*>(file);
   }
 
@@ -130,11 +107,12 @@ struct FontEngine::Impl {
     }
     auto it = faceIds.find(sjisName);
     if (it == faceIds.end()) {
-      auto owner = std::make_unique<FtFace>();
+      FaceOwner owner;
       int index = 0;
       std::string file = FindFile(Utf8FromSjis(sjisName), index);
-      if (library.lib && !file.empty()) {
-        if (FT_New_Face(library.lib, file.c_str(), index, &owner->face) != 0) owner->face = nullptr;
+      FT_Face face = nullptr;
+      if (library && !file.empty() && FT_New_Face(library.get(), file.c_str(), index, &face) == 0) {
+        owner.reset(face);
       }
       if (!japanese && !warned) {
         warned = true;
@@ -237,7 +215,7 @@ bool FontEngine::HasGlyph(int faceId, char32_t codePoint) {
 
 FontMetrics FontEngine::Metrics(int faceId, int points) {
   int pixels = PixelsFromPoints(points);
-  FT_Face face = impl_->faces[static_cast<std::size_t>(faceId)]->face;
+  FT_Face face = impl_->faces[static_cast<std::size_t>(faceId)].get();
   if (!face || pixels <= 0) return {pixels > 0 ? pixels : 0, 0};
   auto key = std::make_pair(faceId, pixels);
   auto it = impl_->metrics.find(key);
@@ -257,7 +235,7 @@ const Glyph& FontEngine::GetGlyph(int faceId, int points, bool bold, char32_t co
   std::uint64_t key = (static_cast<std::uint64_t>(faceId) << 48) |
                       (static_cast<std::uint64_t>(pixels & 0x7FFF) << 33) |
                       (static_cast<std::uint64_t>(bold) << 32) | codePoint;
-  FT_Face face = impl_->faces[static_cast<std::size_t>(faceId)]->face;
+  FT_Face face = impl_->faces[static_cast<std::size_t>(faceId)].get();
   auto it = impl_->glyphs.find(key);
   if (it != impl_->glyphs.end()) {
     if constexpr (kCheckCaches) {

@@ -1,6 +1,6 @@
 #pragma once
 // Owners for the objects of the C libraries behind the platform layer (SDL, FreeType,
-// fontconfig): each is a move-only std::unique_ptr whose deleter is the library's own free
+// fontconfig, iconv): each is a move-only std::unique_ptr whose deleter is the library's own free
 // function, so that every such object has exactly one owner and is freed on every path.
 // Private to the platform layer.
 #include <memory>

@@ -43,7 +43,6 @@ class ChannelMixer {
   std::array<std::deque<Voice>, kChannels> queues_;
   std::vector<WaveHandle> finished_;
   std::size_t queued_ = 0;  // voices in all queues: finished_ never needs more room than this
-  std::vector<std::int32_t> sum_;
 };
 
 }  // namespace qb
