@@ -3,8 +3,9 @@
 // be written, the one box that can open while answers are on show.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "e2e/Harness.h"
 
@@ -50,9 +51,10 @@ TEST(DialogFrameLoop, FramesGoOnBehindAnErrorBoxAndNoInputReachesTheGame) {
 
   // Frames go on: the shimmer changes the dividers above the box from frame to frame.
   const Rect dividers{r->X, r->Y + 38 - 4, 324, 38 + 8};
-  std::set<std::vector<std::uint8_t>> seen;
+  std::vector<std::vector<std::uint8_t>> seen;  // the different pictures of the dividers
   for (int i = 0; i < 12; ++i) {
-    seen.insert(x.Grab(dividers).Pixels);
+    std::vector<std::uint8_t> pixels = x.Grab(dividers).Pixels;
+    if (std::find(seen.begin(), seen.end(), pixels) == seen.end()) seen.push_back(pixels);
     std::this_thread::sleep_for(Ms(150));
   }
   EXPECT_GE(seen.size(), 4u) << "the frames stood still behind the box";

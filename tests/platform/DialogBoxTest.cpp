@@ -80,7 +80,9 @@ TEST(DialogBox, LayoutOfEveryKindOfText) {
     const PixelRect f = box.Frame();
     EXPECT_EQ(box.ButtonCount(), c.buttons);
     EXPECT_EQ(static_cast<int>(box.Lines().size()), c.lineCount);
-    if (!c.lines.empty()) EXPECT_EQ(box.Lines(), c.lines);
+    if (!c.lines.empty()) {
+      EXPECT_EQ(box.Lines(), c.lines);
+    }
     // Centred on the picture, inside it, with its parts inside the box.
     EXPECT_LE(std::abs(f.X - (kW - f.X - f.W)), 1);
     EXPECT_LE(std::abs(f.Y - (kH - f.Y - f.H)), 1);
@@ -90,7 +92,9 @@ TEST(DialogBox, LayoutOfEveryKindOfText) {
     for (int i = 0; i < box.ButtonCount(); ++i) {
       EXPECT_TRUE(Contains(f, box.Button(i)));
       EXPECT_GT(box.Button(i).Y, box.Caption().Y + box.Caption().H);
-      if (i > 0) EXPECT_GT(box.Button(i).X, box.Button(i - 1).X + box.Button(i - 1).W);
+      if (i > 0) {
+        EXPECT_GT(box.Button(i).X, box.Button(i - 1).X + box.Button(i - 1).W);
+      }
     }
     EXPECT_EQ(box.Focus(), 0) << "the focus starts on the first button";
   }
@@ -248,7 +252,9 @@ TEST(DialogBox, Keys) {
     for (const BoxInput& in : c.keys) box.Handle(in);
     EXPECT_EQ(box.Focus(), c.focus);
     EXPECT_EQ(box.Done(), c.answer != kOpen);
-    if (c.answer != kOpen) EXPECT_EQ(box.Answer(), c.answer);
+    if (c.answer != kOpen) {
+      EXPECT_EQ(box.Answer(), c.answer);
+    }
   }
 }
 
@@ -290,7 +296,9 @@ TEST(DialogBox, ClicksAndTheWindowsCloseRequest) {
     DialogBox box(BoxKind::Confirm, U"?", kW, kH);
     for (const BoxInput& in : c.inputs) box.Handle(in);
     EXPECT_EQ(box.Done(), c.answer != kOpen);
-    if (c.answer != kOpen) EXPECT_EQ(box.Answer(), c.answer);
+    if (c.answer != kOpen) {
+      EXPECT_EQ(box.Answer(), c.answer);
+    }
   }
 
   // A press on いいえ moves the focus there; hovering and pressing change the look, and the

@@ -39,8 +39,9 @@ void HandToOrdinaryUser(const std::filesystem::path& folder) {
   const passwd* nobody = ::getpwnam("nobody");
   if (::geteuid() != 0 || !nobody) return;
   auto give = [&](const std::filesystem::path& p) {
-    // lchown: a link in the folder is handed over itself, never what it points at.
-    (void)::lchown(p.c_str(), nobody->pw_uid, nobody->pw_gid);
+    // lchown: a link in the folder is handed over itself, never what it points at. A file that
+    // cannot be handed over stays as it is, and the test that needs it fails on it.
+    if (::lchown(p.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return;
   };
   give(folder);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))

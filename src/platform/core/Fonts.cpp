@@ -209,7 +209,7 @@ int FontEngine::PixelsFromPoints(int points) {
 int FontEngine::FaceId(const std::string& faceName) { return impl_->Id(faceName); }
 
 bool FontEngine::HasGlyph(int faceId, char32_t codePoint) {
-  FT_Face face = impl_->faces[static_cast<std::size_t>(faceId)]->face;
+  FT_Face face = impl_->faces[static_cast<std::size_t>(faceId)].get();
   return face && FT_Get_Char_Index(face, codePoint) != 0;
 }
 

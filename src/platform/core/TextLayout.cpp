@@ -7,6 +7,8 @@
 #include "platform/Cp932.h"
 #include "platform/core/CacheCheck.h"
 #include "platform/core/Fonts.h"
+#include "platform/core/PixelFill.h"
+#include "platform/core/PixelWriter.h"
 
 namespace qb {
 namespace {
@@ -112,6 +114,18 @@ TextLayout LayoutCodePoints(int faceId, int points, bool bold, std::u32string_vi
   TextLayout layout;
   Make(layout, faceId, points, bold, text);
   return layout;
+}
+
+void DrawLayout(Bitmap& target, int x, int y, const TextLayout& layout, Colour colour) {
+  PixelWriter pixels(target);
+  if (!pixels) return;
+  const std::uint8_t r = RedOf(colour), g = GreenOf(colour), b = BlueOf(colour);
+  for (const TextLayout::Run& run : layout.Runs) {
+    const int py = y + run.Row;
+    if (py < 0 || py >= target.Height()) continue;
+    const int x0 = std::max(x + run.X, 0), x1 = std::min(x + run.X + run.Length, target.Width());
+    if (x0 < x1) FillPixels(pixels.Row(py) + 3 * x0, x1 - x0, r, g, b);
+  }
 }
 
 }  // namespace qb

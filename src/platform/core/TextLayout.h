@@ -7,7 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Colour.h"
+
 namespace qb {
+
+class Bitmap;
 
 struct TextLayout {
   struct Run {
@@ -37,5 +41,9 @@ const TextLayout& LayoutText(int faceId, int points, bool bold, std::string_view
 // The layout of characters given as code points, made anew on every call: for a text that is
 // laid out once and drawn from then on, such as a dialog box's.
 TextLayout LayoutCodePoints(int faceId, int points, bool bold, std::u32string_view text);
+
+// Writes a layout's runs in one colour with its cell's top-left corner at (x, y), cut to the
+// bitmap; a bitmap whose drawing is held is left alone.
+void DrawLayout(Bitmap& target, int x, int y, const TextLayout& layout, Colour colour);
 
 }  // namespace qb

@@ -6,7 +6,6 @@
 #include "platform/Canvas.h"
 #include "platform/Colour.h"
 #include "platform/core/Fonts.h"
-#include "platform/core/PixelFill.h"
 #include "platform/core/TextLayout.h"
 
 namespace qb {
@@ -164,16 +163,6 @@ void EndWithEllipsis(std::u32string& line, int maxWidth) {
   while (!line.empty() && WidthOf(line, kTextPoints) > room) line.pop_back();
   TrimRight(line);
   line += ellipsis;
-}
-
-void DrawLayout(Bitmap& b, int x, int y, const TextLayout& t, Colour c) {
-  const std::uint8_t r = RedOf(c), g = GreenOf(c), bl = BlueOf(c);
-  for (const TextLayout::Run& run : t.Runs) {
-    const int py = y + run.Row;
-    if (py < 0 || py >= b.Height()) continue;
-    const int x0 = std::max(x + run.X, 0), x1 = std::min(x + run.X + run.Length, b.Width());
-    if (x0 < x1) FillPixels(b.Row(py) + 3 * x0, x1 - x0, r, g, bl);
-  }
 }
 
 void DrawText(Bitmap& b, int x, int y, std::u32string_view text, int points, Colour c,
