@@ -4,7 +4,18 @@ namespace qb {
 
 enum class MouseButton { Left, Middle, Right };
 
-// Virtual key codes, as the game's key handler knows them.
+// Virtual key codes, as the game's key handler knows them. Digits and letters have the codes of
+// the digit and the capital letter in ASCII.
+constexpr int VK_RETURN = 0x0D;  // Enter, and Enter on the keypad
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_UP = 0x26;
+constexpr int VK_DOWN = 0x28;
+constexpr int VK_1 = 0x31;
+constexpr int VK_2 = 0x32;
+constexpr int VK_3 = 0x33;
+constexpr int VK_4 = 0x34;
+constexpr int VK_5 = 0x35;
+constexpr int VK_I = 0x49;
 constexpr int VK_F1 = 0x70;
 
 struct InputEvent {
@@ -13,7 +24,8 @@ struct InputEvent {
   int X = 0;  // picture pixels, for the mouse events
   int Y = 0;
   MouseButton Button = MouseButton::Left;
-  int Key = 0;  // a virtual key code, for KeyDown
+  int Key = 0;          // a virtual key code, for KeyDown
+  bool Repeat = false;  // for KeyDown: the key is held down and repeats
 };
 
 }  // namespace qb

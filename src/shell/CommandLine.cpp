@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "shell/Recorder.h"
+
 namespace qb {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -12,6 +14,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       c.What = CommandLine::Action::Help;
     } else if (arg == "--version") {
       if (c.What != CommandLine::Action::Help) c.What = CommandLine::Action::Version;
+    } else if (arg == "--no-record") {
+      c.Record = false;
     } else {
       c.What = CommandLine::Action::Unknown;
       c.Unknown = arg;
@@ -22,15 +26,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string HelpText(const std::string& saveFolder) {
-  return "Usage: qb [--help | --version]\n"
+  return "Usage: qb [--no-record] [--help | --version]\n"
          "\n"
          "Q.B. is a small Japanese adventure in one window: a run walks the hero through\n"
          "sixty questions, and every answer moves the hero's level, HP and statistics.\n"
          "Road events and short battles interrupt the questionnaire on the way.\n"
          "\n"
-         "Mouse and keys:\n"
+         "Mouse and keys (the keys act as the mouse does; mix them freely):\n"
          "  left or middle click   answer the question under the pointer, or go on\n"
          "  right click            use an item to restore HP\n"
+         "  1 to 5                 answer with that row: a left click in its middle\n"
+         "  Up, Down               move the pointer to the row above or below the bar\n"
+         "  Enter, Space           a left click where the pointer was left\n"
+         "  I                      use an item: a right click where the pointer was left\n"
          "  F1                     on the start screen: offer to reset the count of runs\n"
          "  Alt+Enter, F11         fullscreen on and off\n"
          "\n"
@@ -39,10 +47,15 @@ std::string HelpText(const std::string& saveFolder) {
          "  " +
          saveFolder +
          "\n"
+         "and the recordings of the last " +
+         std::to_string(Recorder::kSessionsKept) +
+         " sessions in replays/ there: each session\n"
+         "as a script and a draws file, which qb-replay plays back exactly.\n"
          "\n"
          "Options:\n"
-         "  --help      show this text\n"
-         "  --version   show the version\n";
+         "  --no-record   do not record this session\n"
+         "  --help        show this text\n"
+         "  --version     show the version\n";
 }
 
 std::string VersionText() { return std::string("qb ") + QB_VERSION + "\n"; }

@@ -1,6 +1,7 @@
 // The program entry: opens the window, creates the form and runs the message loop, with the
 // frame timer, until the window is closed.
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <optional>
 
@@ -13,6 +14,8 @@
 #include "platform/Window.h"
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
+#include "shell/InputRouter.h"
+#include "shell/Recorder.h"
 #include "shell/TForm1.h"
 #include "storage/SaveFiles.h"
 #include "storage/SaveFolderLock.h"
@@ -74,7 +77,31 @@ int main(int argc, char** argv) {
     SystemClock clock;
     ClockSeededRandom random;
     if (folderError) desktop.ModalDialogs().ShowError(*folderError);
-    TForm1 form({desktop.Mixer(), desktop.ModalDialogs(), clock, random, folders});
+
+    // Every session is recorded unless the player says otherwise; one that cannot be is
+    // played all the same.
+    std::optional<Recorder> recorder;
+    if (line.Record) {
+      const std::time_t now = std::time(nullptr);
+      std::tm start{};
+      localtime_r(&now, &start);
+      try {
+        recorder.emplace(folders.Save + kReplaysFolder, start);
+      } catch (const FileError& e) {
+        std::fprintf(stderr, "qb: this session is not recorded: %s\n", e.what());
+      }
+    }
+    std::optional<Recorder::RandomTap> recordedRandom;
+    std::optional<Recorder::DialogTap> recordedDialogs;
+    if (recorder) {
+      recordedRandom.emplace(*recorder, random);
+      recordedDialogs.emplace(*recorder, desktop.ModalDialogs());
+    }
+    TForm1 form({desktop.Mixer(),
+                 recordedDialogs ? static_cast<Dialogs&>(*recordedDialogs) : desktop.ModalDialogs(),
+                 clock, recordedRandom ? static_cast<RandomSource&>(*recordedRandom) : random,
+                 folders});
+    InputRouter router(form, recorder ? &*recorder : nullptr);
 
     // The frame timer: one Timer1Timer per interval, measured from the end of the last one,
     // as a message-based timer fires. Dialogs keep it running through the modal idle hook.
@@ -84,7 +111,7 @@ int main(int argc, char** argv) {
     auto runTimer = [&]() -> int {
       if (!form.Timer1.Enabled) return kTimerOffWaitMs;
       if (MonotonicMilliseconds() >= due) {
-        RunHandler(form, [&] { form.Timer1Timer(); });
+        router.TimerEvent();
         window.Present(form.cg);
         due = MonotonicMilliseconds() + static_cast<std::uint64_t>(form.Timer1.Interval);
       }
@@ -93,9 +120,13 @@ int main(int argc, char** argv) {
     };
     desktop.SetModalIdle(runTimer);
     // When the display goes away, the game saves as a close would, if it still can.
-    desktop.SetDisplayLost([&] { RunHandler(form, [&] { form.FormClose(); }); });
+    desktop.SetDisplayLost([&] { router.Close(); });
 
     RunHandler(form, [&] { form.FormCreate(); });
+    if (recorder) {
+      recorder->Comment("the count of runs at the start (dat/my.dat): " +
+                        std::to_string(form.Player.PlayCount));
+    }
     window.Present(form.cg);
 
     for (bool open = true; open;) {
@@ -103,22 +134,7 @@ int main(int argc, char** argv) {
       int wait = due > now ? static_cast<int>(due - now) : 0;
       InputEvent e;
       while (open && window.WaitEvent(e, wait)) {
-        switch (e.Kind) {
-          case InputEvent::Type::MouseDown:
-            RunHandler(form, [&] { form.cgMouseDown(e.Button, e.X, e.Y); });
-            break;
-          case InputEvent::Type::MouseMove: form.cgMouseMove(e.X, e.Y); break;
-          case InputEvent::Type::KeyDown: {
-            int key = e.Key;
-            RunHandler(form, [&] { form.FormKeyDown(key); });
-            break;
-          }
-          case InputEvent::Type::Close:
-            // A save that fails is reported; the window closes all the same.
-            RunHandler(form, [&] { form.FormClose(); });
-            open = false;
-            break;
-        }
+        open = router.Deliver(e);
         wait = 0;
       }
       if (open) runTimer();

@@ -12,4 +12,7 @@ inline constexpr char kSaveFile[] = "/dat/my.dat";
 inline constexpr char kRecordPrefix[] = "/きろく";
 inline constexpr char kRecordSuffix[] = ".txt";
 
+// The recordings of the last sessions, for qb-replay.
+inline constexpr char kReplaysFolder[] = "/replays";
+
 }  // namespace qb

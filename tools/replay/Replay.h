@@ -25,8 +25,10 @@ struct BadInput {
   std::string Message;
 };
 
-// Parses the whole script before anything runs, so that a malformed line changes nothing.
-std::vector<Command> ParseScript(std::istream& in);
+// Parses the whole script before anything runs, so that a malformed line changes nothing. A
+// last line without its line end that reads as no command is the cut end of a recording: it
+// is left out, with a note to `notes` when given.
+std::vector<Command> ParseScript(std::istream& in, std::ostream* notes = nullptr);
 // Whitespace-separated non-negative decimal integers.
 std::vector<std::int64_t> ParseDraws(std::istream& in, const std::string& fileName);
 
@@ -40,7 +42,8 @@ struct Options {
 Options ParseCommandLine(int argc, char** argv);
 
 // Runs the commands on a fresh form in those folders. Returns the exit status: 0, or 3 when
-// the draws ran out (after printing its message to err).
+// the draws ran out (after printing its message to err). A script that ends without a close
+// is noted on err: the game was not closed, so nothing was saved at its end.
 int Run(const GameFolders& folders, const std::vector<std::int64_t>& draws,
         const std::vector<Command>& commands, std::ostream& out, std::ostream& err);
 // The same in a portable program folder, as --dir DIR gives it.

@@ -125,8 +125,8 @@ struct Driver {
     return seen;
   }
 
-  // Runs the commands in order; a close ends the script there.
-  void Execute(const std::vector<Command>& commands, std::ostream& out) {
+  // Runs the commands in order; a close ends the script there. True when it did.
+  bool Execute(const std::vector<Command>& commands, std::ostream& out) {
     auto handle = [this](auto&& f) { RunHandler(form, f); };
     const std::vector<bool> seen = SeenCommands(commands);
     for (std::size_t index = 0; index < commands.size(); ++index) {
@@ -168,9 +168,10 @@ struct Driver {
             throw BadInput{"qb-replay: line " + std::to_string(c.Line) + ": " + e.what()};
           }
           break;
-        case Command::Type::Close: handle([&] { form.FormClose(); }); return;
+        case Command::Type::Close: handle([&] { form.FormClose(); }); return true;
       }
     }
+    return false;
   }
 };
 
@@ -181,7 +182,14 @@ int Run(const GameFolders& folders, const std::vector<std::int64_t>& draws,
   Driver driver(folders, draws);
   try {
     RunHandler(driver.form, [&] { driver.form.FormCreate(); });
-    driver.Execute(commands, out);
+    if (!driver.Execute(commands, out)) {
+      // Say where a recording cut short ends.
+      out.flush();
+      err << "qb-replay: the script ends "
+          << (commands.empty() ? std::string("before any command")
+                               : "at line " + std::to_string(commands.back().Line))
+          << " without a close, so nothing is saved at its end\n";
+    }
   } catch (const OutOfDraws&) {
     out.flush();
     err << "qb-replay: out of draws\n";

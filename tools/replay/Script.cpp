@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <istream>
+#include <optional>
+#include <ostream>
 #include <sstream>
 
 #include "replay/Replay.h"
@@ -27,80 +29,97 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// One line of the script; none for a blank line or a comment. Throws BadInput.
+std::optional<Command> ParseLine(std::string line, int number) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::vector<std::string> w = Words(line);
+  if (w.empty() || w[0][0] == '#') return std::nullopt;
+  Command c{};
+  c.Line = number;
+  const std::string& verb = w[0];
+  auto needArgs = [&](std::size_t n) {
+    if (w.size() != n + 1) {
+      BadLine(number,
+              "\"" + verb + "\" takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
+    }
+  };
+  auto point = [&](Command::Type type) {
+    needArgs(2);
+    c.Kind = type;
+    if (!ParseInt(w[1], c.X) || !ParseInt(w[2], c.Y)) {
+      BadLine(number, "coordinates must be integers: " + w[1] + " " + w[2]);
+    }
+  };
+  if (verb == "click") {
+    point(Command::Type::Click);
+  } else if (verb == "middle") {
+    point(Command::Type::Middle);
+  } else if (verb == "right") {
+    point(Command::Type::Right);
+  } else if (verb == "move") {
+    point(Command::Type::Move);
+  } else if (verb == "key") {
+    needArgs(1);
+    c.Kind = Command::Type::Key;
+    if (w[1] == "F1") {
+      c.Y = 0x70;
+    } else if (!ParseInt(w[1], c.Y) || c.Y < 0) {
+      BadLine(number, "unknown key " + w[1]);
+    }
+  } else if (verb == "answer") {
+    needArgs(1);
+    c.Kind = Command::Type::Answer;
+    c.Text = w[1];
+    if (c.Text != "yes" && c.Text != "no" && c.Text != "close") {
+      BadLine(number, "answer must be yes, no or close, not " + c.Text);
+    }
+  } else if (verb == "frame") {
+    c.Kind = Command::Type::Frame;
+    c.Y = 1;
+    if (w.size() > 2) BadLine(number, "\"frame\" takes at most one argument");
+    if (w.size() == 2 && (!ParseInt(w[1], c.Y) || c.Y < 1)) {
+      BadLine(number, "frame count must be a whole number of 1 or more: " + w[1]);
+    }
+  } else if (verb == "dump") {
+    needArgs(0);
+    c.Kind = Command::Type::Dump;
+  } else if (verb == "shot") {
+    c.Kind = Command::Type::Shot;
+    std::size_t at = line.find("shot") + 4;
+    while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+    c.Text = line.substr(at);
+    while (!c.Text.empty() && std::isspace(static_cast<unsigned char>(c.Text.back()))) {
+      c.Text.pop_back();
+    }
+    if (c.Text.empty()) BadLine(number, "\"shot\" needs a path");
+  } else if (verb == "close") {
+    needArgs(0);
+    c.Kind = Command::Type::Close;
+  } else {
+    BadLine(number, "unknown command \"" + verb + "\"");
+  }
+  return c;
+}
+
 }  // namespace
 
-std::vector<Command> ParseScript(std::istream& in) {
+std::vector<Command> ParseScript(std::istream& in, std::ostream* notes) {
   std::vector<Command> commands;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> w = Words(line);
-    if (w.empty() || w[0][0] == '#') continue;
-    Command c{};
-    c.Line = number;
-    const std::string& verb = w[0];
-    auto needArgs = [&](std::size_t n) {
-      if (w.size() != n + 1) {
-        BadLine(number,
-                "\"" + verb + "\" takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
+    // Only the last line of a file can lack its line end.
+    const bool lastWithoutLineEnd = in.eof();
+    try {
+      if (std::optional<Command> c = ParseLine(line, number)) commands.push_back(*c);
+    } catch (const BadInput&) {
+      // A recording cut short (its file copied in part, its disk full) can end in part of a
+      // line: the script is played up to its last whole line.
+      if (!lastWithoutLineEnd) throw;
+      if (notes) {
+        *notes << "qb-replay: line " << number
+               << " is cut short (no line end, and no command reads so): left out\n";
       }
-    };
-    auto point = [&](Command::Type type) {
-      needArgs(2);
-      c.Kind = type;
-      if (!ParseInt(w[1], c.X) || !ParseInt(w[2], c.Y)) {
-        BadLine(number, "coordinates must be integers: " + w[1] + " " + w[2]);
-      }
-    };
-    if (verb == "click") {
-      point(Command::Type::Click);
-    } else if (verb == "middle") {
-      point(Command::Type::Middle);
-    } else if (verb == "right") {
-      point(Command::Type::Right);
-    } else if (verb == "move") {
-      point(Command::Type::Move);
-    } else if (verb == "key") {
-      needArgs(1);
-      c.Kind = Command::Type::Key;
-      if (w[1] == "F1") {
-        c.Y = 0x70;
-      } else if (!ParseInt(w[1], c.Y) || c.Y < 0) {
-        BadLine(number, "unknown key " + w[1]);
-      }
-    } else if (verb == "answer") {
-      needArgs(1);
-      c.Kind = Command::Type::Answer;
-      c.Text = w[1];
-      if (c.Text != "yes" && c.Text != "no" && c.Text != "close") {
-        BadLine(number, "answer must be yes, no or close, not " + c.Text);
-      }
-    } else if (verb == "frame") {
-      c.Kind = Command::Type::Frame;
-      c.Y = 1;
-      if (w.size() > 2) BadLine(number, "\"frame\" takes at most one argument");
-      if (w.size() == 2 && (!ParseInt(w[1], c.Y) || c.Y < 1)) {
-        BadLine(number, "frame count must be a whole number of 1 or more: " + w[1]);
-      }
-    } else if (verb == "dump") {
-      needArgs(0);
-      c.Kind = Command::Type::Dump;
-    } else if (verb == "shot") {
-      c.Kind = Command::Type::Shot;
-      std::size_t at = line.find("shot") + 4;
-      while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
-      c.Text = line.substr(at);
-      while (!c.Text.empty() && std::isspace(static_cast<unsigned char>(c.Text.back()))) {
-        c.Text.pop_back();
-      }
-      if (c.Text.empty()) BadLine(number, "\"shot\" needs a path");
-    } else if (verb == "close") {
-      needArgs(0);
-      c.Kind = Command::Type::Close;
-    } else {
-      BadLine(number, "unknown command \"" + verb + "\"");
     }
-    commands.push_back(c);
   }
   return commands;
 }

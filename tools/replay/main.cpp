@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
     if (o.ScriptFile) {
       std::ifstream script(*o.ScriptFile);
       if (!script) throw BadInput{"qb-replay: cannot read the script " + *o.ScriptFile};
-      commands = ParseScript(script);
+      commands = ParseScript(script, &std::cerr);
     } else {
-      commands = ParseScript(std::cin);
+      commands = ParseScript(std::cin, &std::cerr);
     }
     // Without --dir the replay plays as the installed game does, in the player's own folder.
     qb::GameFolders folders = qb::PortableFolders(o.Dir);

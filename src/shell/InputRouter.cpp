@@ -1,0 +1,59 @@
+#include "shell/InputRouter.h"
+
+#include "shell/Application.h"
+#include "shell/KeyboardPlay.h"
+
+namespace qb {
+
+bool InputRouter::Deliver(const InputEvent& e) {
+  switch (e.Kind) {
+    case InputEvent::Type::MouseDown: MouseDown(e.Button, e.X, e.Y); return true;
+    case InputEvent::Type::MouseMove: MouseMove(e.X, e.Y); return true;
+    case InputEvent::Type::KeyDown: KeyDown(e.Key, e.Repeat); return true;
+    case InputEvent::Type::Close: Close(); return false;
+  }
+  return true;
+}
+
+void InputRouter::TimerEvent() {
+  if (recorder_) recorder_->Frame();
+  RunHandler(form_, [&] { form_.Timer1Timer(); });
+}
+
+void InputRouter::Close() {
+  if (closed_) return;
+  closed_ = true;
+  if (recorder_) recorder_->BeginClose();
+  // A save that fails is reported; the window closes all the same.
+  RunHandler(form_, [&] { form_.FormClose(); });
+  if (recorder_) recorder_->EndStep();
+}
+
+void InputRouter::MouseDown(MouseButton button, int x, int y) {
+  pointer_ = {x, y};
+  if (recorder_) recorder_->BeginClick(button, x, y);
+  RunHandler(form_, [&] { form_.cgMouseDown(button, x, y); });
+  if (recorder_) recorder_->EndStep();
+}
+
+void InputRouter::MouseMove(int x, int y) {
+  pointer_ = {x, y};
+  form_.cgMouseMove(x, y);
+  if (recorder_) recorder_->PointerMoved(x, y);
+}
+
+void InputRouter::KeyDown(int key, bool repeat) {
+  if (std::optional<PointerAction> a = KeyboardAction(key, repeat, form_.MouseY, pointer_)) {
+    if (a->Moves) MouseMove(a->At.X, a->At.Y);
+    if (a->Clicks) MouseDown(a->Button, a->At.X, a->At.Y);
+    return;
+  }
+  // Only F1 means anything to the form's key handler; the other keys it ignores are not
+  // worth a line of the recording.
+  const bool recorded = recorder_ && key == VK_F1;
+  if (recorded) recorder_->BeginKey(key);
+  RunHandler(form_, [&] { form_.FormKeyDown(key); });
+  if (recorded) recorder_->EndStep();
+}
+
+}  // namespace qb

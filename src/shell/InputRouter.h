@@ -1,0 +1,36 @@
+#pragma once
+// The window's events as the form's event handlers, the keys of keyboard play as the mouse
+// events they stand for, and every one that reaches the form told to the recorder, when the
+// session is recorded.
+#include "platform/Input.h"
+#include "platform/Viewport.h"
+#include "shell/Recorder.h"
+#include "shell/TForm1.h"
+
+namespace qb {
+
+class InputRouter {
+ public:
+  // recorder may be null: the session is not recorded.
+  InputRouter(TForm1& form, Recorder* recorder) : form_(form), recorder_(recorder) {}
+
+  // Hands one event of the window to the form; false for the close, after FormClose.
+  bool Deliver(const InputEvent& event);
+  // One event of the frame timer: Timer1Timer.
+  void TimerEvent();
+  // The window closes: FormClose, once, whether it was asked to or the display went away.
+  void Close();
+
+ private:
+  void MouseDown(MouseButton button, int x, int y);
+  void MouseMove(int x, int y);
+  void KeyDown(int key, bool repeat);
+
+  TForm1& form_;
+  Recorder* recorder_;
+  // Where the pointer was last on the picture, by the mouse or by a key.
+  PicturePoint pointer_;
+  bool closed_ = false;
+};
+
+}  // namespace qb

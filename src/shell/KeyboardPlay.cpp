@@ -1,0 +1,68 @@
+#include "shell/KeyboardPlay.h"
+
+#include <algorithm>
+
+namespace qb {
+namespace {
+
+enum class Does { PointAndClick, RowAbove, RowBelow, ClickHere, RightClickHere };
+
+struct KeyPlay {
+  int Key;
+  Does What;
+  int Row;  // for PointAndClick
+};
+
+// clang-format off
+constexpr KeyPlay kKeys[] = {
+    {VK_1, Does::PointAndClick, 1},  {VK_2, Does::PointAndClick, 2},
+    {VK_3, Does::PointAndClick, 3},  {VK_4, Does::PointAndClick, 4},
+    {VK_5, Does::PointAndClick, 5},
+    {VK_UP, Does::RowAbove, 0},      {VK_DOWN, Does::RowBelow, 0},
+    {VK_RETURN, Does::ClickHere, 0}, {VK_SPACE, Does::ClickHere, 0},
+    {VK_I, Does::RightClickHere, 0},
+};
+// clang-format on
+
+}  // namespace
+
+std::optional<PointerAction> KeyboardAction(int key, bool repeat, int mouseY,
+                                            PicturePoint pointer) {
+  const KeyPlay* play = nullptr;
+  for (const KeyPlay& k : kKeys)
+    if (k.Key == key) play = &k;
+  if (!play) return std::nullopt;
+
+  PointerAction a;
+  const bool moves = play->What == Does::RowAbove || play->What == Does::RowBelow;
+  // A held key repeats many times a second: through a click key it would answer question
+  // after question unseen.
+  if (repeat && !moves) return a;
+  switch (play->What) {
+    case Does::PointAndClick:
+      a.Moves = a.Clicks = true;
+      a.At = AnswerRowMiddle(play->Row);
+      break;
+    case Does::RowAbove:
+    case Does::RowBelow: {
+      // Integer division, as the bar's own row is counted.
+      const int bar = mouseY / kAnswerRowHeight;
+      const int step = play->What == Does::RowAbove ? -1 : 1;
+      a.Moves = true;
+      a.At = AnswerRowMiddle(std::clamp(bar + step, kFirstAnswerRow, kLastAnswerRow));
+      break;
+    }
+    case Does::ClickHere:
+      a.Clicks = true;
+      a.At = pointer;
+      break;
+    case Does::RightClickHere:
+      a.Clicks = true;
+      a.Button = MouseButton::Right;
+      a.At = pointer;
+      break;
+  }
+  return a;
+}
+
+}  // namespace qb

@@ -1,0 +1,43 @@
+#pragma once
+// Keyboard play, for players on a touchpad and for anyone who would rather not aim: each key
+// stands for one thing a player does with the mouse, and the game is given exactly that, down
+// the same path as the mouse, so that it cannot tell the two apart.
+#include <optional>
+
+#include "platform/Input.h"
+#include "platform/Viewport.h"
+
+namespace qb {
+
+// What a key does with the pointer: moves it to At, then presses Button there, either or both.
+// Neither for a key that does nothing at the moment (a click key held down and repeating).
+struct PointerAction {
+  bool Moves = false;
+  bool Clicks = false;
+  MouseButton Button = MouseButton::Left;
+  PicturePoint At;
+  friend bool operator==(const PointerAction&, const PointerAction&) = default;
+};
+
+// The answer rows as the choices panel lays them out: rows of 38 pixels from y = 38, under a
+// bar 330 pixels wide; a key aims at the middle of a row.
+constexpr int kAnswerRowHeight = 38;
+constexpr int kFirstAnswerRow = 1;
+constexpr int kLastAnswerRow = 5;
+constexpr int kAnswerRowMiddleX = 330 / 2;
+constexpr PicturePoint AnswerRowMiddle(int row) {
+  return {kAnswerRowMiddleX, kAnswerRowHeight * row + kAnswerRowHeight / 2};
+}
+
+// The action of `key` (a virtual key code) when the form's MouseY is `mouseY` and the pointer
+// was last at `pointer` on the picture; none for a key that keyboard play leaves to the form's
+// key handler (F1 among them).
+//
+// 1 to 5 point at the middle of that answer row and click there, as a player's mouse would.
+// Up and Down move the pointer to the middle of the row above or below the bar (the row
+// MouseY is in): from above row 1 either goes to row 1, from below row 5 to row 5, and neither
+// goes past those two rows. Enter and Space click where the pointer was left, I right-clicks
+// there. A click key held down clicks once; Up and Down repeat.
+std::optional<PointerAction> KeyboardAction(int key, bool repeat, int mouseY, PicturePoint pointer);
+
+}  // namespace qb
