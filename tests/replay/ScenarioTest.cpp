@@ -67,6 +67,45 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, Replayed,
                            return n;
                          });
 
+// A recording cut short ends in part of a line: a last line without its line end that reads
+// as no command is left out with a note; anywhere else a bad line is refused as ever, and a
+// last line that reads as a command is one.
+TEST(ReplayScript, ALastLineCutShortIsLeftOutWithANote) {
+  struct Case {
+    const char* script;
+    std::size_t commands;  // parsed
+    bool refused;
+    const char* note;  // in the notes, or "" for none
+  };
+  const Case cases[] = {
+      {"click 1 2\ncli", 1, false, "qb-replay: line 2 is cut short"},
+      {"click 1 2\nframe 3\nmove 10", 2, false, "qb-replay: line 3 is cut short"},
+      {"click 1 2\nanswer ye", 1, false, "qb-replay: line 2 is cut short"},
+      {"click 1 2\nclose", 2, false, ""},
+      {"click 1 2\nframe 1", 2, false, ""},
+      {"click 1 2\ncli\n", 0, true, ""},
+      {"cli\nclick 1 2\n", 0, true, ""},
+      {"click 1 2\n# a comment without its line end", 1, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::istringstream in(c.script);
+    std::ostringstream notes;
+    try {
+      std::vector<replay::Command> commands = replay::ParseScript(in, &notes);
+      EXPECT_FALSE(c.refused);
+      EXPECT_EQ(commands.size(), c.commands);
+    } catch (const replay::BadInput&) {
+      EXPECT_TRUE(c.refused);
+    }
+    if (*c.note) {
+      EXPECT_TRUE(notes.str().starts_with(c.note)) << notes.str();
+    } else {
+      EXPECT_EQ(notes.str(), "");
+    }
+  }
+}
+
 // The binary itself, for what only the command line shows: its exit statuses and messages,
 // and that bad input writes nothing.
 struct CommandResult {

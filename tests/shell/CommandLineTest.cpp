@@ -1,4 +1,5 @@
-// What the command line asks for: the game takes no settings, only --help and --version.
+// What the command line asks for: the game takes no settings, only --help, --version and
+// --no-record.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,6 +15,7 @@ TEST(CommandLine, OptionsAndWhatTheyAskFor) {
     std::vector<const char*> args;  // after the program's name
     Action what;
     const char* unknown;
+    bool record = true;
   };
   const Case cases[] = {
       {{}, Action::Play, ""},
@@ -25,6 +27,10 @@ TEST(CommandLine, OptionsAndWhatTheyAskFor) {
       {{"--fullscreen"}, Action::Unknown, "--fullscreen"},
       {{"--help", "extra"}, Action::Unknown, "extra"},
       {{"-"}, Action::Unknown, "-"},
+      {{"--no-record"}, Action::Play, "", false},
+      {{"--no-record", "--help"}, Action::Help, "", false},
+      {{"--version", "--no-record"}, Action::Version, "", false},
+      {{"--no-recording"}, Action::Unknown, "--no-recording"},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv = {"qb"};
@@ -32,6 +38,7 @@ TEST(CommandLine, OptionsAndWhatTheyAskFor) {
     const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(line.What, c.what) << argv.size() - 1 << " arguments, first " << argv.back();
     EXPECT_EQ(line.Unknown, c.unknown);
+    if (line.What != Action::Unknown) EXPECT_EQ(line.Record, c.record);
   }
 }
 
@@ -40,6 +47,10 @@ TEST(CommandLine, HelpNamesTheSaveFolderOfThisCopy) {
   EXPECT_NE(help.find("/home/player/.local/share/qb"), std::string::npos);
   EXPECT_NE(help.find("right click"), std::string::npos);
   EXPECT_NE(help.find("--version"), std::string::npos);
+  EXPECT_NE(help.find("--no-record"), std::string::npos);
+  EXPECT_NE(help.find("replays/"), std::string::npos) << "the recordings' folder";
+  for (const char* key : {"1 to 5", "Up, Down", "Enter, Space", "  I "})
+    EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// Keyboard play: which mouse action each key stands for, from where the bar and the pointer
+// are, at the edges of the answer rows, and what a held key does.
+#include <gtest/gtest.h>
+
+#include "shell/KeyboardPlay.h"
+
+namespace qb::test {
+namespace {
+
+PointerAction MoveTo(int x, int y) { return {true, false, MouseButton::Left, {x, y}}; }
+PointerAction PointAndClick(int x, int y) { return {true, true, MouseButton::Left, {x, y}}; }
+PointerAction ClickAt(int x, int y, MouseButton b = MouseButton::Left) {
+  return {false, true, b, {x, y}};
+}
+const PointerAction kNothing{};
+
+TEST(KeyboardPlay, EachKeyStandsForOneMouseAction) {
+  struct Case {
+    const char* what;
+    int key;
+    bool repeat;
+    int mouseY;
+    PicturePoint pointer;
+    std::optional<PointerAction> action;  // none: the form's key handler gets the key
+  };
+  const PicturePoint somewhere{400, 300};
+  // clang-format off
+  const Case cases[] = {
+      // 1 to 5 point at the middle of their row and click there, wherever the bar was.
+      {"1",                     VK_1, false, 0,   somewhere, PointAndClick(165, 57)},
+      {"2",                     VK_2, false, 200, somewhere, PointAndClick(165, 95)},
+      {"3",                     VK_3, false, 133, somewhere, PointAndClick(165, 133)},
+      {"4",                     VK_4, false, 0,   somewhere, PointAndClick(165, 171)},
+      {"5",                     VK_5, false, 383, somewhere, PointAndClick(165, 209)},
+      // Up and Down: the middle of the row next to the bar's (MouseY div 38).
+      {"Down from row 2",       VK_DOWN, false, 76,  somewhere, MoveTo(165, 133)},
+      {"Down from row 2's end", VK_DOWN, false, 113, somewhere, MoveTo(165, 133)},
+      {"Up from row 3",         VK_UP,   false, 114, somewhere, MoveTo(165, 95)},
+      {"Up from row 5",         VK_UP,   false, 227, somewhere, MoveTo(165, 171)},
+      // The edges: into the rows from above and below, never past row 1 or row 5.
+      {"Down from above row 1", VK_DOWN, false, 37,  somewhere, MoveTo(165, 57)},
+      {"Up from above row 1",   VK_UP,   false, 0,   somewhere, MoveTo(165, 57)},
+      {"Up on row 1",           VK_UP,   false, 38,  somewhere, MoveTo(165, 57)},
+      {"Down on row 5",         VK_DOWN, false, 190, somewhere, MoveTo(165, 209)},
+      {"Up from below row 5",   VK_UP,   false, 228, somewhere, MoveTo(165, 209)},
+      {"Down from below row 5", VK_DOWN, false, 383, somewhere, MoveTo(165, 209)},
+      // Enter, Space and I act where the pointer was left, not where the bar is.
+      {"Enter",                 VK_RETURN, false, 95, somewhere, ClickAt(400, 300)},
+      {"Space",                 VK_SPACE,  false, 95, {7, 9},    ClickAt(7, 9)},
+      {"I",                     VK_I,      false, 95, somewhere, ClickAt(400, 300, MouseButton::Right)},
+      // A held click key clicks once; Up and Down go on moving.
+      {"1 held",                VK_1,      true, 0,   somewhere, kNothing},
+      {"Enter held",            VK_RETURN, true, 95,  somewhere, kNothing},
+      {"Space held",            VK_SPACE,  true, 95,  somewhere, kNothing},
+      {"I held",                VK_I,      true, 95,  somewhere, kNothing},
+      {"Down held",             VK_DOWN,   true, 76,  somewhere, MoveTo(165, 133)},
+      {"Up held",               VK_UP,     true, 76,  somewhere, MoveTo(165, 57)},
+      // Keys of no keyboard play go to the form's key handler, F1 among them.
+      {"F1",                    VK_F1,     false, 95, somewhere, std::nullopt},
+      {"6",                     0x36,      false, 95, somewhere, std::nullopt},
+      {"0",                     0x30,      false, 95, somewhere, std::nullopt},
+      {"Left",                  0x25,      false, 95, somewhere, std::nullopt},
+      {"J",                     0x4A,      false, 95, somewhere, std::nullopt},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<PointerAction> got = KeyboardAction(c.key, c.repeat, c.mouseY, c.pointer);
+    ASSERT_EQ(got.has_value(), c.action.has_value());
+    if (!got) continue;
+    EXPECT_EQ(got->Moves, c.action->Moves);
+    EXPECT_EQ(got->Clicks, c.action->Clicks);
+    if (got->Clicks) EXPECT_EQ(got->Button, c.action->Button);
+    if (got->Moves || got->Clicks) {
+      EXPECT_EQ(got->At.X, c.action->At.X);
+      EXPECT_EQ(got->At.Y, c.action->At.Y);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qb::test
