@@ -14,6 +14,7 @@
 #include "BenchForm.h"
 #include "platform/Cp932.h"
 #include "replay/Replay.h"
+#include "shell/Recorder.h"
 
 namespace qb::bench {
 namespace {
@@ -175,6 +176,25 @@ void ReportChangesAllFigures(benchmark::State& state) {
 }
 BENCHMARK(ReportChangesAllFigures)->Unit(benchmark::kMicrosecond);
 
+// What the recorder adds to a frame of the real game: a count while the pointer rests, and,
+// for a frame after the pointer moved, the pending frames and the move written to the file.
+void RecordedFrame(benchmark::State& state, bool moving) {
+  soak::ProgramDir dir(Assets());
+  std::tm start{};
+  start.tm_year = 2026 - 1900;
+  start.tm_mday = 1;
+  Recorder recorder((dir.Path() / "replays").string(), start);
+  int y = 0;
+  for (auto _ : state) {
+    if (moving) recorder.PointerMoved(100, y++ % 384);
+    recorder.Frame();
+  }
+}
+void RecordedFrameResting(benchmark::State& state) { RecordedFrame(state, false); }
+void RecordedFrameMoved(benchmark::State& state) { RecordedFrame(state, true); }
+BENCHMARK(RecordedFrameResting);
+BENCHMARK(RecordedFrameMoved);
+
 // A whole run as qb-replay plays it, from FormCreate to FormDestroy: about 130 clicks with ten
 // frames between clicks, planned once with random valid clicks and draws.
 struct PlannedScript {
@@ -256,6 +276,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         {"FullQuestionFrame", 6, 0},       {"FullQuestionFrameRepeated", 0, 0},
         {"SetNarration40", 0, 1e-3},       {"DrawStatus", 0, 1e-3},
         {"ReportChangesAllFigures", 0, 0}, {"ReplayWholeRun", 0, 50e-3},
+        {"RecordedFrameResting", 0, 0},    {"RecordedFrameMoved", 0, 0},
     };
     auto floor = seconds_.find("FrameMemcpy");
     if (floor == seconds_.end()) return 0;
@@ -276,8 +297,15 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         met = s < t.MaxSeconds;
       }
       missed += !met;
-      std::printf("%-30s %9.1f %s %11.1fx  %-14s %s\n", t.Name, s >= 1e-2 ? s * 1e3 : s * 1e6,
-                  s >= 1e-2 ? "ms" : "us", ratio, target,
+      const bool ms = s >= 1e-2, us = s >= 1e-6;
+      std::printf("%-30s %9.1f %s %11.1fx  %-14s %s\n", t.Name,
+                  ms   ? s * 1e3
+                  : us ? s * 1e6
+                       : s * 1e9,
+                  ms   ? "ms"
+                  : us ? "us"
+                       : "ns",
+                  ratio, target,
                   t.MaxFloors > 0 || t.MaxSeconds > 0 ? (met ? "met" : "MISSED") : "");
     }
     auto run = seconds_.find("ReplayWholeRun");
