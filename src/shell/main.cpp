@@ -97,10 +97,10 @@ int main(int argc, char** argv) {
       recordedRandom.emplace(*recorder, random);
       recordedDialogs.emplace(*recorder, desktop.ModalDialogs());
     }
-    TForm1 form({desktop.Mixer(),
-                 recordedDialogs ? static_cast<Dialogs&>(*recordedDialogs) : desktop.ModalDialogs(),
-                 clock, recordedRandom ? static_cast<RandomSource&>(*recordedRandom) : random,
-                 folders});
+    Dialogs& formDialogs = recordedDialogs ? *recordedDialogs : desktop.ModalDialogs();
+    RandomSource& formRandom =
+        recordedRandom ? *recordedRandom : static_cast<RandomSource&>(random);
+    TForm1 form({desktop.Mixer(), formDialogs, clock, formRandom, folders});
     InputRouter router(form, recorder ? &*recorder : nullptr);
 
     // The frame timer: one Timer1Timer per interval, measured from the end of the last one,
