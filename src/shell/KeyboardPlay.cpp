@@ -49,7 +49,7 @@ std::optional<PointerAction> KeyboardAction(int key, bool repeat, int mouseY,
       const int bar = mouseY / kAnswerRowHeight;
       const int step = play->What == Does::RowAbove ? -1 : 1;
       a.Moves = true;
-      a.At = AnswerRowMiddle(std::clamp(bar + step, kFirstAnswerRow, kLastAnswerRow));
+      a.At = AnswerRowMiddle(std::clamp(bar + step, 1, kAnswerRows));
       break;
     }
     case Does::ClickHere:

@@ -6,6 +6,7 @@
 
 #include "platform/Input.h"
 #include "platform/Viewport.h"
+#include "shell/Unit1.h"
 
 namespace qb {
 
@@ -19,14 +20,11 @@ struct PointerAction {
   friend bool operator==(const PointerAction&, const PointerAction&) = default;
 };
 
-// The answer rows as the choices panel lays them out: rows of 38 pixels from y = 38, under a
-// bar 330 pixels wide; a key aims at the middle of a row.
-constexpr int kAnswerRowHeight = 38;
-constexpr int kFirstAnswerRow = 1;
-constexpr int kLastAnswerRow = 5;
-constexpr int kAnswerRowMiddleX = 330 / 2;
+// A key aims at the middle of an answer row: half way down its band, and half way across the
+// bar the choices panel draws under it, 330 pixels wide.
+constexpr int kAnswerBarWidth = 330;
 constexpr PicturePoint AnswerRowMiddle(int row) {
-  return {kAnswerRowMiddleX, kAnswerRowHeight * row + kAnswerRowHeight / 2};
+  return {kAnswerBarWidth / 2, kAnswerRowHeight * row + kAnswerRowHeight / 2};
 }
 
 // The action of `key` (a virtual key code) when the form's MouseY is `mouseY` and the pointer

@@ -48,16 +48,16 @@ std::tm At(int year, int month, int day, int hour, int minute, int second) {
 
 // The dialogs of the reset prompt, with the game's frames going on while each is open, as the
 // desktop's dialog boxes keep them going.
-class ModalDialogs : public RecordingDialogs {
+class ModalDialogs : public ScriptedDialogs {
  public:
   std::function<void()> Idle;
   DialogResult Confirm(const std::string& text) override {
     if (Idle) Idle();
-    return RecordingDialogs::Confirm(text);
+    return ScriptedDialogs::Confirm(text);
   }
   void Message(const std::string& text) override {
     if (Idle) Idle();
-    RecordingDialogs::Message(text);
+    ScriptedDialogs::Message(text);
   }
 };
 
