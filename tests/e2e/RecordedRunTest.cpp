@@ -12,8 +12,6 @@
 namespace qb::e2e {
 namespace {
 
-int RowMiddle(int k) { return 38 * k + 19; }
-
 // The answer row the bar is on, or 0 when none shows it.
 int BarRow(const Shot& p) {
   for (int k = 1; k <= 5; ++k)

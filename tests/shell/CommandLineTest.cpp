@@ -38,7 +38,9 @@ TEST(CommandLine, OptionsAndWhatTheyAskFor) {
     const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(line.What, c.what) << argv.size() - 1 << " arguments, first " << argv.back();
     EXPECT_EQ(line.Unknown, c.unknown);
-    if (line.What != Action::Unknown) EXPECT_EQ(line.Record, c.record);
+    if (line.What != Action::Unknown) {
+      EXPECT_EQ(line.Record, c.record);
+    }
   }
 }
 

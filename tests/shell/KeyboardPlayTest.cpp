@@ -70,7 +70,9 @@ TEST(KeyboardPlay, EachKeyStandsForOneMouseAction) {
     if (!got) continue;
     EXPECT_EQ(got->Moves, c.action->Moves);
     EXPECT_EQ(got->Clicks, c.action->Clicks);
-    if (got->Clicks) EXPECT_EQ(got->Button, c.action->Button);
+    if (got->Clicks) {
+      EXPECT_EQ(got->Button, c.action->Button);
+    }
     if (got->Moves || got->Clicks) {
       EXPECT_EQ(got->At.X, c.action->At.X);
       EXPECT_EQ(got->At.Y, c.action->At.Y);
