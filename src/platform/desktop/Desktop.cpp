@@ -63,6 +63,10 @@ class SdlLibrary {
     // A small window of a slow game has no reason to switch the desktop's compositor off.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Q.B.");
+    // A click that brings the window to the front is also the player's click on the picture,
+    // as it always was on the desktop the game was made for; SDL would otherwise drop a click
+    // that comes within moments of the window taking the focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The window's class (X11) and application id (Wayland) are what a desktop matches the
     // running window to its menu entry, qb.desktop, and its icon by. A player's own setting
     // of either variable still wins.
