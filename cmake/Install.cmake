@@ -64,11 +64,11 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${QB_DOC})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qb)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "The Q.B. developers <qb@yukimichi.net>")
+set(CPACK_PACKAGE_CONTACT "The Q.B. developers <qb@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small Japanese questionnaire adventure")
 # The summary is the package's first description line; this is the text below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Q.B. walks a hero through sixty questions in one window, played with the
-mouse. Every answer quietly moves the hero's level, HP and eleven
+mouse or the keyboard. Every answer quietly moves the hero's level, HP and eleven
 statistics, and road events and short battles interrupt the questionnaire
 on the way, until the run ends in a clear or a game over.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

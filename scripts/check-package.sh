@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # check-package.sh: builds the Debian package and tries it as a new player would, on a fresh
-# Debian 12 (run it there as root, e.g. ../shared/tools/fresh-debian bash scripts/check-package.sh):
+# Debian 12 (run it there as root, in a throwaway machine or root: it installs and removes
+# packages and adds an account):
 # the package installs with apt, passes lintian, desktop-file-validate and appstreamcli, and the
 # installed game runs from an ordinary account's PATH, opens its window under Xvfb, takes a
 # click, closes when its window is asked to close, and leaves its save file in that account's

@@ -21,8 +21,7 @@ struct PointerAction {
 };
 
 // A key aims at the middle of an answer row: half way down its band, and half way across the
-// bar the choices panel draws under it, 330 pixels wide.
-constexpr int kAnswerBarWidth = 330;
+// bar the choices panel draws under it.
 constexpr PicturePoint AnswerRowMiddle(int row) {
   return {kAnswerBarWidth / 2, kAnswerRowHeight * row + kAnswerRowHeight / 2};
 }

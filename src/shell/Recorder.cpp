@@ -72,8 +72,8 @@ std::optional<SessionName> SessionOf(std::string_view file) {
   return name;
 }
 
-// Removes the files of every session but `current` and the newest before it, so that
-// kSessionsKept remain. Only the recorder's own names are looked at; a file that cannot be
+// Removes the files of every session but `current` and the newest others, so that `kept`
+// remain. Only the recorder's own names are looked at; a file that cannot be
 // removed stays.
 void RemoveOlderSessions(const std::string& folder, const SessionName& current, int kept) {
   std::map<SessionName, std::vector<fs::path>, std::greater<>> sessions;  // newest first

@@ -24,7 +24,7 @@ namespace qb {
 
 class Recorder {
  public:
-  // The sessions the folder keeps: this one and the newest before it.
+  // The sessions the folder keeps: this one and the newest 19 before it.
   static constexpr int kSessionsKept = 20;
 
   // Starts the recording of the session that started at `start` (local time) in `folder`,

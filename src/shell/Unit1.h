@@ -137,6 +137,8 @@ constexpr int NarrationRow(int row, int step) { return 10 * (row + 1) + step; }
 // click's row is its y div 38.
 constexpr int32 kAnswerRows = 5;
 constexpr int32 kAnswerRowHeight = 38;
+// The bar under the row the pointer is over, from the left edge.
+constexpr int32 kAnswerBarWidth = 330;
 // The message log's lines, entry 1 the newest.
 constexpr int kLogLines = 12;
 
@@ -161,7 +163,7 @@ struct Unit1 {
   int32 MouseY = 0;
 
   std::array<std::string, kLogLines + 1> LogText;  // entries 1 (newest) to 12
-  std::array<int32, kLogLines + 1> LogKind{};      // logkind, below
+  std::array<int32, kLogLines + 1> LogKind{};      // logkind, above
 
   std::array<int32, bank::kNarrationRows> NarrationStep{};
 

@@ -23,29 +23,30 @@
 int main(int argc, char** argv) {
   using namespace qb;
   const CommandLine line = ParseCommandLine(argc, argv);
-  if (line.What == CommandLine::Action::Unknown) {
-    std::fprintf(stderr, "qb: unknown option %s\n\n%s", line.Unknown.c_str(),
-                 HelpText("(see --help)").c_str());
-    return kUsageStatus;
-  }
   if (line.What == CommandLine::Action::Version) {
     std::fputs(VersionText().c_str(), stdout);
     return 0;
   }
+  // The help names the folder this copy keeps its files in, so the folders come first.
   GameFolders folders;
+  std::optional<std::string> noFolders;
   try {
     folders = FindGameFolders(CurrentFolderEnvironment());
   } catch (const FoldersNotFound& e) {
-    if (line.What == CommandLine::Action::Help) {
-      std::fputs(HelpText(std::string("nowhere: ") + e.what()).c_str(), stdout);
-      return 0;
-    }
-    std::fprintf(stderr, "qb: %s\n", e.what());
-    return 1;
+    noFolders = e.what();
+  }
+  const std::string help = HelpText(noFolders ? "nowhere: " + *noFolders : folders.Save);
+  if (line.What == CommandLine::Action::Unknown) {
+    std::fprintf(stderr, "qb: unknown option %s\n\n%s", line.Unknown.c_str(), help.c_str());
+    return kUsageStatus;
   }
   if (line.What == CommandLine::Action::Help) {
-    std::fputs(HelpText(folders.Save).c_str(), stdout);
+    std::fputs(help.c_str(), stdout);
     return 0;
+  }
+  if (noFolders) {
+    std::fprintf(stderr, "qb: %s\n", noFolders->c_str());
+    return 1;
   }
 
   try {

@@ -1,7 +1,6 @@
 #include "storage/SaveFolderLock.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -11,16 +10,6 @@ namespace qb {
 namespace {
 
 constexpr char kLockFile[] = "/qb.lock";
-
-// The descriptor of the lock, for the child processes forked while it is held.
-int lockDescriptor = -1;
-
-// A forked child shares the lock with the program: a helper process still running after the
-// program died (a message box's) would keep the next copy out. Each child closes its share;
-// the program's own stays.
-void CloseInChild() {
-  if (lockDescriptor >= 0) ::close(lockDescriptor);
-}
 
 }  // namespace
 
@@ -43,15 +32,10 @@ SaveFolderLock::SaveFolderLock(const std::string& folder) : folder_(folder) {
     fd_ = -1;
     return;
   }
-  static const int registered = pthread_atfork(nullptr, nullptr, &CloseInChild);
-  (void)registered;
-  lockDescriptor = fd_;
 }
 
 SaveFolderLock::~SaveFolderLock() {
-  if (fd_ < 0) return;
-  lockDescriptor = -1;
-  ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 std::string SaveFolderLock::Refusal() const {

@@ -17,6 +17,9 @@
 namespace qb {
 namespace {
 
+// A file the game makes for the first time: readable by all, as text files are.
+constexpr mode_t kNewFileMode = 0644;
+
 // As many links in a row as the kernel itself follows before it gives up.
 constexpr int kMaxLinks = 40;
 
@@ -71,9 +74,17 @@ void ReplaceFile(const std::string& path, const std::string& content) {
   }
 
   const std::string temporary = target + kReplacementSuffix;
+  // The new file is always made afresh: whatever stands at its name (a leftover, a link, a
+  // FIFO) is removed first, and O_EXCL never opens it through a link.
+  ::unlink(temporary.c_str());
   FileDescriptor out;
-  out.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const bool replacing = ::lstat(target.c_str(), &st) == 0;
+  const mode_t mode = replacing ? (st.st_mode & 0777) : kNewFileMode;
+  out.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (out.fd < 0) Fail("Cannot write", named, errno);
+  // The file replaced keeps its permissions (a record kept private stays private); the
+  // process's umask would otherwise narrow them.
+  if (replacing) (void)::fchmod(out.fd, mode);
   const char* p = content.data();
   std::size_t left = content.size();
   while (left > 0) {
@@ -87,13 +98,15 @@ void ReplaceFile(const std::string& path, const std::string& content) {
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(out.fd) != 0 || ::close(out.fd) != 0) {
-    int error = errno;
-    out.fd = -1;
-    ::unlink(temporary.c_str());
-    Fail("Cannot write", named, error);
-  }
+  const bool synced = ::fsync(out.fd) == 0;
+  const int syncError = errno;
+  const bool closed = ::close(out.fd) == 0;
+  const int closeError = errno;
   out.fd = -1;
+  if (!synced || !closed) {
+    ::unlink(temporary.c_str());
+    Fail("Cannot write", named, synced ? closeError : syncError);
+  }
   if (std::rename(temporary.c_str(), target.c_str()) != 0) {
     int error = errno;
     ::unlink(temporary.c_str());

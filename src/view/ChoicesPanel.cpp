@@ -35,7 +35,7 @@ void TForm1::DrawChoices() {
     int32 r = MouseY / h;
     // Kept as designed: the bar's outline takes whatever pen width the canvas holds, 4 once
     // a frame has drawn the divider lines, 1 before that.
-    if (r >= 1 && r <= kAnswerRows) c.Rectangle(0, h * r, 330, h * r + h);
+    if (r >= 1 && r <= kAnswerRows) c.Rectangle(0, h * r, kAnswerBarWidth, h * r + h);
     c.Brush.SetStyle(BrushStyle::Clear);
     c.Pen.Color = clWhite;
     c.Pen.Width = 4;

@@ -305,6 +305,38 @@ TEST(SaveFile, WhatASaveGivesForWhatStandsAtItsName) {
   }
 }
 
+// What stands at the name of the new file a replacement writes, or what the old file's
+// permissions were, must change nothing but the file replaced.
+TEST(ReplaceFile, MakesItsNewFileAfreshAndKeepsTheOldFilesPermissions) {
+  TempDir dir;
+  const fs::path save = dir.Path() / "count";
+  const fs::path victim = dir.Path() / "elsewhere";
+  std::ofstream(victim) << "keep";
+
+  // A link at the new file's name: never written through, and gone after the save.
+  std::ofstream(save) << "1";
+  fs::create_symlink(victim, dir.Path() / "count.new");
+  ReplaceFile(save.string(), "2");
+  EXPECT_EQ(WhatIsAt(save), "2");
+  EXPECT_EQ(WhatIsAt(victim), "keep");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path() / "count.new")));
+
+  // A FIFO there: the save neither blocks nor fails.
+  MakeFifo(dir.Path() / "count.new");
+  const Apart run = RunApart([&] {
+    ReplaceFile(save.string(), "3");
+    return std::string("saved");
+  });
+  EXPECT_EQ(run.How, Apart::End::Returned);
+  EXPECT_EQ(WhatIsAt(save), "3");
+
+  // A file kept private stays private.
+  fs::permissions(save, fs::perms(0600));
+  ReplaceFile(save.string(), "4");
+  EXPECT_EQ(WhatIsAt(save), "4");
+  EXPECT_EQ(fs::status(save).permissions(), fs::perms(0600));
+}
+
 TEST(PlayRecord, SevenLinesInCodePage932) {
   FormFixture f;
   f.WriteFile("dat/my.dat", "2\r\n");

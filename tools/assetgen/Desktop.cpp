@@ -102,7 +102,7 @@ std::string DesktopEntry() {
          "GenericName=Questionnaire adventure\n"
          "GenericName[ja]=質問アドベンチャー\n"
          "Comment=Answer sixty questions on a long road and see what kind of hero you become\n"
-         "Comment[ja]=六十の質問に答えながら旅をする、マウスで遊ぶ小さなアドベンチャー\n"
+         "Comment[ja]=六十の質問に答えながら旅をする、マウスでもキーで遊べる小さなアドベンチャー\n"
          "Keywords=questionnaire;adventure;quiz;RPG;\n"
          "Keywords[ja]=質問;アドベンチャー;クイズ;RPG;\n"
          "Exec=qb\n"

@@ -163,11 +163,14 @@ struct Driver {
           }
           break;
         case Command::Type::Dump: Dump(out); break;
-        case Command::Type::Shot: try { form.cg.SaveToFile(c.Text);
+        case Command::Type::Shot: {
+          try {
+            form.cg.SaveToFile(c.Text);
           } catch (const PictureError& e) {
             throw BadInput{"qb-replay: line " + std::to_string(c.Line) + ": " + e.what()};
           }
           break;
+        }
         case Command::Type::Close: handle([&] { form.FormClose(); }); return true;
       }
     }

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/Input.h"
 #include "replay/Replay.h"
 
 namespace qb::replay {
@@ -62,7 +63,7 @@ std::optional<Command> ParseLine(std::string line, int number) {
     needArgs(1);
     c.Kind = Command::Type::Key;
     if (w[1] == "F1") {
-      c.Y = 0x70;
+      c.Y = VK_F1;
     } else if (!ParseInt(w[1], c.Y) || c.Y < 0) {
       BadLine(number, "unknown key " + w[1]);
     }

@@ -1,10 +1,13 @@
 // qb-replay [--dir DIR] --draws FILE [--script FILE]
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "platform/Errors.h"
 #include "platform/Folders.h"
 #include "replay/Replay.h"
+#include "storage/SaveFiles.h"
+#include "storage/SaveFolderLock.h"
 
 int main(int argc, char** argv) {
   using namespace qb::replay;
@@ -21,8 +24,10 @@ int main(int argc, char** argv) {
     } else {
       commands = ParseScript(std::cin, &std::cerr);
     }
-    // Without --dir the replay plays as the installed game does, in the player's own folder.
+    // Without --dir the replay plays as the installed game does, in the player's own folder,
+    // and like the game it keeps out of a folder a copy of the game is playing from.
     qb::GameFolders folders = qb::PortableFolders(o.Dir);
+    std::optional<qb::SaveFolderLock> lock;
     if (o.Dir.empty()) {
       try {
         folders = qb::FindGameFolders(qb::CurrentFolderEnvironment());
@@ -33,6 +38,11 @@ int main(int argc, char** argv) {
         qb::MakeSaveFolder(folders);
       } catch (const qb::FileError& e) {
         std::cerr << "qb-replay: " << e.what() << "\n";  // the saves will say so again
+      }
+      lock.emplace(folders.Save + qb::kSaveFolder);
+      if (lock->HeldElsewhere()) {
+        throw BadInput{"qb-replay: " + lock->Refusal() +
+                       " (replay elsewhere with --dir DIR or XDG_DATA_HOME)"};
       }
     }
     return Run(folders, draws, commands, std::cout, std::cerr);

@@ -19,8 +19,8 @@ constexpr int kNo = 1;
 
 }  // namespace
 
-bool SdlDialogs::CanShow(bool question) const {
-  return window_ && !open_ && !(question && window_->ClosePending());
+bool SdlDialogs::CanShow(bool waitsForPlayer) const {
+  return window_ && !open_ && !(waitsForPlayer && window_->ClosePending());
 }
 
 DialogResult SdlDialogs::Confirm(const std::string& text) {
@@ -33,8 +33,10 @@ DialogResult SdlDialogs::Confirm(const std::string& text) {
 }
 
 void SdlDialogs::Message(const std::string& text) {
-  if (!window_) std::fprintf(stderr, "qb: %s\n", Utf8FromSjis(text).c_str());
-  if (!CanShow(true)) return;
+  if (!CanShow(true)) {
+    std::fprintf(stderr, "qb: %s\n", Utf8FromSjis(text).c_str());
+    return;
+  }
   Run(BoxKind::Message, CodePointsFromSjis(text));
 }
 

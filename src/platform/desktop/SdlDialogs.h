@@ -32,8 +32,9 @@ class SdlDialogs : public Dialogs {
 
  private:
   // Whether a box can open now: there is a window, no box is open already (a box opened from
-  // the idle function, inside another) and, for a question, the window is not closing.
-  bool CanShow(bool question) const;
+  // the idle function, inside another) and, for a box that waits for the player (a question,
+  // a message), the window is not closing. What cannot be shown goes to standard error.
+  bool CanShow(bool waitsForPlayer) const;
   // The button pressed, counted from the left, or DialogBox::kClosed.
   int Run(BoxKind kind, std::u32string_view text);
 

@@ -28,7 +28,6 @@ class SdlWindow : public Window {
   bool WaitEvent(InputEvent& event, int timeoutMs) override;
   void FlushInput() override;
 
-  SDL_Window* Handle() const { return window_.get(); }
   // Black pixels of the icon are transparent. An icon that SDL cannot take is left out.
   void SetIcon(const Bitmap& icon);
   int PictureWidth() const { return pictureWidth_; }
