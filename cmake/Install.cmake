@@ -67,10 +67,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The Q.B. developers <qb@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small Japanese questionnaire adventure")
 # The summary is the package's first description line; this is the text below it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Q.B. walks a hero through sixty questions in one window, played with the
-mouse or the keyboard. Every answer quietly moves the hero's level, HP and eleven
-statistics, and road events and short battles interrupt the questionnaire
-on the way, until the run ends in a clear or a game over.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Q.B. walks a hero through sixty questions in one window, played with
+the mouse or the keyboard. Every answer quietly moves the hero's level, HP
+and eleven statistics, and road events and short battles interrupt the
+questionnaire on the way, until the run ends in a clear or a game over.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -50,8 +50,11 @@ apt-get install -y -q ./build/qb_*.deb 2>&1 | grep -E "^(Setting up|The followin
 step "the checkers"
 apt-get install -y -qq --no-install-recommends lintian desktop-file-utils appstream xvfb \
   xdotool x11-utils >/dev/null
-lintian --fail-on error,warning build/qb_*.deb && echo "lintian: no tags"
-desktop-file-validate /usr/share/applications/qb.desktop && echo "desktop-file-validate: passed"
+# Each checker's complaint fails the check (set -e does not reach a command tested with &&).
+lintian --fail-on error,warning build/qb_*.deb || { echo "lintian: tags above"; exit 1; }
+echo "lintian: no tags"
+desktop-file-validate /usr/share/applications/qb.desktop
+echo "desktop-file-validate: passed"
 appstreamcli validate --no-net /usr/share/metainfo/qb.metainfo.xml
 
 step "as a player: qb from the PATH, in a window"
