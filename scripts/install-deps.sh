@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
-  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev
+  libsdl2-dev libx11-dev libwayland-dev libfreetype-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
   xvfb xdotool x11-utils

@@ -9,6 +9,8 @@ namespace qb {
 
 using SdlWindowOwner = Owned<SDL_Window, SDL_DestroyWindow>;
 using SdlSurfaceOwner = Owned<SDL_Surface, SDL_FreeSurface>;
+using SdlRendererOwner = Owned<SDL_Renderer, SDL_DestroyRenderer>;
+using SdlTextureOwner = Owned<SDL_Texture, SDL_DestroyTexture>;
 using SdlRwOwner = Owned<SDL_RWops, SDL_RWclose>;
 using SdlWavOwner = Owned<Uint8, SDL_FreeWAV>;  // the samples SDL_LoadWAV_RW hands out
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Window.h"
+#include "platform/desktop/LastWords.h"
 #include "platform/desktop/SdlDialogs.h"
 #include "platform/desktop/SdlWaveMixer.h"
 #include "platform/desktop/SdlWindow.h"
@@ -157,15 +158,14 @@ struct Desktop::Impl {
 
 Desktop::Desktop(const std::string& title, int width, int height)
     : impl_(std::make_unique<Impl>(title, width, height)) {
-  if (impl_->library.OnX11()) {
-    Impl* impl = impl_.get();
-    WatchForLostDisplay([impl] {
-      std::fputs("qb: the connection to the display was lost\n", stderr);
-      impl->dialogs.DisplayLost();
-      if (impl->lastWords) impl->lastWords();
-    });
+  Impl* impl = impl_.get();
+  // A window that can show nothing any more (on Wayland also a lost connection) ends the game
+  // as a lost X display does.
+  impl->window.SetGone(
+      [impl](const std::string& why) { EndWithoutWindow(why, impl->dialogs, impl->lastWords); });
+  if (impl->library.OnX11()) {
+    WatchForLostDisplay([impl] { EndWithoutWindow(kDisplayLost, impl->dialogs, impl->lastWords); });
   }
-  // On Wayland a lost connection reaches the game as SDL's quit event, a close like any other.
 }
 
 Desktop::~Desktop() {

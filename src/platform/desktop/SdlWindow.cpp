@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "platform/Bitmap.h"
+#include "platform/desktop/LastWords.h"
+#include "platform/desktop/WaylandDesktop.h"
 #include "platform/desktop/X11Desktop.h"
 
 namespace qb {
@@ -53,13 +55,7 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height)
   SDL_StopTextInput();
   picture_.assign(static_cast<std::size_t>(width) * height * 3, 0);
   composed_.assign(picture_.size(), 0);
-  source_.reset(SDL_CreateRGBSurfaceWithFormatFrom(picture_.data(), width, height, 24, width * 3,
-                                                   SDL_PIXELFORMAT_RGB24));
-  composedSource_.reset(SDL_CreateRGBSurfaceWithFormatFrom(composed_.data(), width, height, 24,
-                                                           width * 3, SDL_PIXELFORMAT_RGB24));
-  if (!source_ || !composedSource_) {
-    throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-  }
+  presenter_ = MakePresenter(window_.get());
   Redraw(true);  // black from the first moment, not whatever the server had there
 }
 
@@ -138,64 +134,43 @@ void SdlWindow::Redraw(bool full) {
 }
 
 void SdlWindow::Redraw(const std::vector<PixelRect>& parts, bool full) {
-  SDL_Surface* target = SDL_GetWindowSurface(window_.get());
-  if (!target) return;
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_.get(), &ww, &wh);
-  Viewport v = Viewport::Fit(ww, wh, target->w, target->h, pictureWidth_, pictureHeight_);
-  // A new surface (after a resize, a fullscreen toggle) or a new layout has no margin yet.
-  full = full || target != lastTarget_ || v.Scale != shown_.Scale || v.OffsetX != shown_.OffsetX ||
-         v.OffsetY != shown_.OffsetY || v.SurfaceWidth != shown_.SurfaceWidth ||
-         v.SurfaceHeight != shown_.SurfaceHeight;
-  lastTarget_ = target;
-  shown_ = v;
-  std::vector<PixelRect> wholePicture;
-  if (full) wholePicture.push_back(PixelRect{0, 0, pictureWidth_, pictureHeight_});
-  const std::vector<PixelRect>& drawn = full ? wholePicture : parts;
-  if (drawn.empty()) return;  // nothing changed
-  if (full) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-
-  const SDL_PixelFormat* f = target->format;
-  if (f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF &&
-      target->pitch % 4 == 0) {
-    // The usual window format, filled directly.
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-    for (const PixelRect& part : drawn) {
-      DrawScaled(Shown(), v, static_cast<std::uint32_t*>(target->pixels), target->pitch / 4,
-                 f->Amask, part);
-    }
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  } else {
-    // Any other format goes through SDL's converters, the whole picture at once.
-    SDL_Rect dst{v.OffsetX, v.OffsetY, v.ShownWidth(), v.ShownHeight()};
-    SDL_Surface* source = box_ ? composedSource_.get() : source_.get();
-    if (v.Scale == 1) {
-      SDL_BlitSurface(source, nullptr, target, &dst);
-    } else {
-      // Enlarging is only quick between surfaces of one format, so the picture is first
-      // brought to the window's format at its own size, then stretched by whole pixels.
-      if (!staging_ || staging_->format->format != f->format) {
-        staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, pictureWidth_, pictureHeight_,
-                                                      f->BitsPerPixel, f->format));
-        if (!staging_) return;
-        SDL_SetSurfaceBlendMode(staging_.get(), SDL_BLENDMODE_NONE);
-      }
-      SDL_BlitSurface(source, nullptr, staging_.get(), nullptr);
-      SDL_BlitScaled(staging_.get(), nullptr, target, &dst);
-    }
-  }
-  if (full) {
-    SDL_UpdateWindowSurface(window_.get());
+  const std::optional<PresenterOutput> output = presenter_->Output();
+  if (!output) {
+    RedrawFailed();
     return;
   }
-  std::vector<SDL_Rect> rects;
-  for (const PixelRect& part : drawn) {
-    const PixelRect a = ShownArea(v, part);
-    if (a.W > 0 && a.H > 0) rects.push_back(SDL_Rect{a.X, a.Y, a.W, a.H});
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  Viewport v = Viewport::Fit(ww, wh, output->Width, output->Height, pictureWidth_, pictureHeight_);
+  // A new surface (after a resize, a fullscreen toggle) or a new layout has no margin yet.
+  full = full || redrawOwed_ || output->Fresh || v.Scale != shown_.Scale ||
+         v.OffsetX != shown_.OffsetX || v.OffsetY != shown_.OffsetY ||
+         v.SurfaceWidth != shown_.SurfaceWidth || v.SurfaceHeight != shown_.SurfaceHeight;
+  shown_ = v;
+  if (!presenter_->Show(Shown(), v, parts, full)) {
+    RedrawFailed();
+    return;
   }
-  if (!rects.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
+  redrawOwed_ = false;
+  failingSince_.reset();
+}
+
+void SdlWindow::RedrawFailed() {
+  // A resize in flight can leave the window without a surface for a moment: the next frame
+  // tries again. A window that stays unable to show anything is never left open empty.
+  redrawOwed_ = true;
+  if (gone_ && WaylandConnectionBroken(window_.get())) gone_(kDisplayLost);
+  const std::uint64_t now = MonotonicMilliseconds();
+  if (!failingSince_) failingSince_ = now;
+  if (now - *failingSince_ >= kGiveUpMs && gone_) {
+    gone_("cannot show the picture: " + presenter_->Failure());
   }
+}
+
+void SdlWindow::UsePresenter(const std::function<std::unique_ptr<Presenter>(SDL_Window*)>& make) {
+  presenter_.reset();  // a window's surface and its renderer are not had at once
+  presenter_ = make(window_.get());
+  Redraw(true);
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -253,6 +228,12 @@ bool SdlWindow::HandleWindowEvent(const SDL_Event& e) {
       case SDL_WINDOWEVENT_RESTORED: Redraw(true); return true;
       default: return false;
     }
+  }
+  if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+    // The renderer's textures are gone: made again, and the whole picture shown anew.
+    presenter_->Reset();
+    Redraw(true);
+    return true;
   }
   if (e.type == SDL_KEYDOWN) {
     SDL_Keycode k = e.key.keysym.sym;
@@ -400,6 +381,8 @@ bool SdlWindow::Wait(int timeoutMs, Take take) {
       if (MonotonicMilliseconds() >= deadline) return false;
       continue;
     }
+    // SDL says a broken Wayland connection as a quit: not a close the game could answer.
+    if (e.type == SDL_QUIT && gone_ && WaylandConnectionBroken(window_.get())) gone_(kDisplayLost);
     if (!IsEchoOfClose(e) && take(e)) return true;
   }
 }

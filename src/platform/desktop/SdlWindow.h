@@ -2,6 +2,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,11 +12,12 @@
 #include "platform/Window.h"
 #include "platform/core/SdlOwners.h"
 #include "platform/desktop/DialogBox.h"
+#include "platform/desktop/Presenter.h"
 
 namespace qb {
 
-// The main window on SDL's window surface: the software path, which costs a fraction of the
-// processor time and memory of an accelerated renderer for a picture this small.
+// The main window: the picture enlarged by whole pixels, black around it, shown through the
+// presenter its video driver allows (Presenter.h), which is handed only what a frame changed.
 //
 // While a dialog box is open the window shows it over the picture: every picture presented is
 // shown with the box composed over it, so the game's frames go on behind the box, and the
@@ -45,6 +48,14 @@ class SdlWindow : public Window {
   // A close request that the game has not heard yet.
   bool ClosePending() const { return closePending_; }
 
+  // Called when the window can show nothing any more, with what to tell the player; it must
+  // not return. A redraw that fails is tried again, whole, at the next frame; only when
+  // redrawing has failed for kGiveUpMs does the window give up.
+  void SetGone(std::function<void(const std::string& why)> gone) { gone_ = std::move(gone); }
+  static constexpr std::uint64_t kGiveUpMs = 2000;
+  // For the tests: the window shows its picture through what `make` makes for it from now on.
+  void UsePresenter(const std::function<std::unique_ptr<Presenter>(SDL_Window*)>& make);
+
  private:
   // Waits for SDL events until `take` accepts one, at most timeoutMs.
   template <class Take>
@@ -53,6 +64,8 @@ class SdlWindow : public Window {
   void Redraw(bool full);
   // Shows the given parts of the last picture; the whole of it when the layout has changed.
   void Redraw(const std::vector<PixelRect>& parts, bool full = false);
+  // A redraw failed: the next is a whole one, unless the failures have lasted too long.
+  void RedrawFailed();
   // The window's own events, which it handles whoever waits: true when `e` was one.
   bool HandleWindowEvent(const SDL_Event& e);
   void ToggleFullscreen();
@@ -68,22 +81,22 @@ class SdlWindow : public Window {
   SdlWindowOwner window_;
   int pictureWidth_;
   int pictureHeight_;
+  std::unique_ptr<Presenter> presenter_;
   // The last picture, kept so that an exposed or resized window can be repainted at once
-  // without waiting for the game's next frame; source_ wraps it, staging_ holds it in the
-  // window's own pixel format for the enlarging copy.
+  // without waiting for the game's next frame.
   std::vector<std::uint8_t> picture_;
-  SdlSurfaceOwner source_;
-  SdlSurfaceOwner staging_;
-  // The last picture with the open box over it, and its surface.
+  // The last picture with the open box over it.
   std::vector<std::uint8_t> composed_;
-  SdlSurfaceOwner composedSource_;
   const Bitmap* box_ = nullptr;
   PixelRect boxFrame_;
   // The picture last copied into picture_, and its change count then.
   std::uint64_t shownSerial_ = 0;
   std::uint64_t shownChanges_ = 0;
-  SDL_Surface* lastTarget_ = nullptr;
   Viewport shown_;
+  // A redraw failed: the next draws the whole picture. Since when redrawing has failed.
+  bool redrawOwed_ = false;
+  std::optional<std::uint64_t> failingSince_;
+  std::function<void(const std::string&)> gone_;
   // Fullscreen without a window manager: the window itself covers the display, and goes back
   // to where it stood.
   bool covering_ = false;
