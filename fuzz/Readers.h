@@ -73,7 +73,7 @@ inline void FeedSaveFile(const ProgramDir& dir, const std::uint8_t* data, std::s
     const std::string name = fs::path(file).filename().string();
     const std::vector<std::string>& errors = h.services.Dialogs.Errors;
     if (!errors.empty() && errors[0].find(name) == std::string::npos) {
-      Broken("a file error that does not name the file");
+      Broken(("a file error that does not name the file: " + errors[0]).c_str());
     }
     if (h.form.Items[2].Name.empty()) Broken("the item table is not filled");
     if (errors.empty() && h.form.Names.size() != 226) Broken("not 226 names");

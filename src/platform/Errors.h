@@ -1,19 +1,36 @@
 #pragma once
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "platform/FileFaults.h"
+
 namespace qb {
 
-// A picture that cannot be read or written.
-class PictureError : public std::runtime_error {
+// A fault of one file: the message is the problem's text, and the pieces stay at hand for
+// whoever shows it.
+class FileFaultError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FileFaultError(FileProblem problem)
+      : std::runtime_error(problem.Text()), problem_(std::move(problem)) {}
+  // A fault that names no file (a mixer that cannot play).
+  explicit FileFaultError(const std::string& text) : std::runtime_error(text) {}
+  const std::optional<FileProblem>& Problem() const { return problem_; }
+
+ private:
+  std::optional<FileProblem> problem_;
+};
+
+// A picture that cannot be read or written.
+class PictureError : public FileFaultError {
+ public:
+  using FileFaultError::FileFaultError;
 };
 
 // A wave file that cannot be opened, or a mixer that cannot play.
-class SoundError : public std::runtime_error {
+class SoundError : public FileFaultError {
  public:
-  using std::runtime_error::runtime_error;
+  using FileFaultError::FileFaultError;
 };
 
 // A string that cannot be converted to or from code page 932.
@@ -22,11 +39,11 @@ class EncodingError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A text file of the game (the save file, the play record) that cannot be opened, read or
-// written. The message names the file and the system's reason.
-class FileError : public std::runtime_error {
+// A file of the game (the save file, the play record, a recording, a folder of its own) that
+// cannot be opened, read or written. The message names the file and the system's reason.
+class FileError : public FileFaultError {
  public:
-  using std::runtime_error::runtime_error;
+  using FileFaultError::FileFaultError;
 };
 
 }  // namespace qb

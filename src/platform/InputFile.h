@@ -5,13 +5,18 @@
 
 namespace qb {
 
-// A file of the game opened for reading, closed when this goes. Only a regular file (or a
-// link to one) is opened: a FIFO, a device or a folder standing at one of the game's names
-// would make the reading wait for ever or read something that never ends, so it is refused
-// at once, the way a file that is not there is.
+// A file of the game opened for reading, closed when this goes: the one reader of every file
+// the game and qb-replay read. Only a regular file (or a link to one) is opened: a FIFO, a
+// device or a folder standing at one of the game's names would make the reading wait for ever
+// or read something that never ends, so it is refused at once, the way a file that is not
+// there is.
 class InputFile {
  public:
   explicit InputFile(const std::string& path);
+  // Standard input, as qb-replay reads a script from a pipe: anything that can be read, up to
+  // the limit; never closed here.
+  struct StandardInputTag {};
+  explicit InputFile(StandardInputTag);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -20,6 +25,8 @@ class InputFile {
   // Why the file is not open, or why the last read failed: the system's reason, or what
   // stands at the name instead of a regular file.
   const std::string& Why() const { return why_; }
+  // The errno of that failure; 0 when it was what stands at the name.
+  int Error() const { return error_; }
   int Descriptor() const { return fd_; }
   // The file's size when it was opened.
   std::int64_t Size() const { return size_; }
@@ -33,9 +40,12 @@ class InputFile {
   int Release();
 
  private:
+  void Fail(int error);
   int fd_ = -1;
+  bool owned_ = true;
   std::int64_t size_ = 0;
   std::string why_;
+  int error_ = 0;
 };
 
 }  // namespace qb

@@ -11,8 +11,14 @@ namespace qb {
 
 class InputRouter {
  public:
-  // recorder may be null: the session is not recorded.
-  InputRouter(TForm1& form, Recorder* recorder) : form_(form), recorder_(recorder) {}
+  // recorder may be null: the session is not recorded. When it is, the recording is written
+  // ahead of every file the form writes.
+  InputRouter(TForm1& form, Recorder* recorder) : form_(form), recorder_(recorder) {
+    if (recorder_) form_.BeforeFileWrite = [this] { recorder_->WriteAhead(); };
+  }
+  ~InputRouter() { form_.BeforeFileWrite = nullptr; }
+  InputRouter(const InputRouter&) = delete;
+  InputRouter& operator=(const InputRouter&) = delete;
 
   // Hands one event of the window to the form; false for the close, after FormClose.
   bool Deliver(const InputEvent& event);

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,11 +27,16 @@ constexpr std::string_view kDrawsSuffix = ".draws";
 // A session's start time as its files are named; the digits stand for any digit.
 constexpr std::string_view kTimePattern = "0000-00-00T00-00-00";
 constexpr char kTimeFormat[] = "%Y-%m-%dT%H-%M-%S";
+// The header line of the count at the start, after "# ".
+constexpr std::string_view kPlayCountComment = "the count of runs at the start (dat/my.dat): ";
+// The header is the recording's first few lines; the count is looked for there only.
+constexpr int kHeaderLines = 8;
+
 // Sessions started within one second are told apart by a suffix: -2, -3, ... up to this.
 constexpr int kMostInOneSecond = 99;
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
-  throw FileError(what + " " + path + ": " + std::strerror(error));
+[[noreturn]] void Fail(const std::string& path, int error) {
+  throw FileError(FileProblem{FileFault::Record, SystemReason(error), path});
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -73,37 +81,44 @@ std::optional<SessionName> SessionOf(std::string_view file) {
 }
 
 // Removes the files of every session but `current` and the newest others, so that `kept`
-// remain. Only the recorder's own names are looked at; a file that cannot be
-// removed stays.
+// remain. A session is as new as the last change of its files, whatever its name says (a
+// clock once set ahead names sessions in years to come); the name only orders sessions of the
+// same time. Only the recorder's own names are looked at, a link among them by its own time,
+// never followed; a file that cannot be removed stays.
 void RemoveOlderSessions(const std::string& folder, const SessionName& current, int kept) {
-  std::map<SessionName, std::vector<fs::path>, std::greater<>> sessions;  // newest first
+  struct Session {
+    std::int64_t Changed = INT64_MIN;  // nanoseconds
+    std::vector<fs::path> Files;
+  };
+  std::map<SessionName, Session> sessions;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::error_code ignored;
-    const fs::file_type type = it->symlink_status(ignored).type();
-    if (type != fs::file_type::regular && type != fs::file_type::symlink) continue;
+    struct stat st;
+    if (::lstat(it->path().c_str(), &st) != 0) continue;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
     if (std::optional<SessionName> name = SessionOf(it->path().filename().string())) {
-      sessions[*name].push_back(it->path());
+      Session& session = sessions[*name];
+      session.Files.push_back(it->path());
+      const std::int64_t changed =
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+      session.Changed = std::max(session.Changed, changed);
     }
   }
-  int left = kept - 1;  // the current session is one of them
-  for (const auto& [name, files] : sessions) {
-    if (name == current) continue;
-    if (left > 0) {
-      --left;
-      continue;
-    }
-    for (const fs::path& file : files) {
-      std::error_code ignored;
-      fs::remove(file, ignored);
-    }
+  std::vector<std::pair<const SessionName*, const Session*>> newestFirst;
+  for (const auto& [name, session] : sessions)
+    if (name != current) newestFirst.emplace_back(&name, &session);
+  std::sort(newestFirst.begin(), newestFirst.end(), [](const auto& a, const auto& b) {
+    if (a.second->Changed != b.second->Changed) return a.second->Changed > b.second->Changed;
+    return *a.first > *b.first;
+  });
+  const std::size_t others = static_cast<std::size_t>(kept - 1);  // the current one is kept
+  for (std::size_t i = others; i < newestFirst.size(); ++i) {
+    for (const fs::path& file : newestFirst[i].second->Files) ::unlink(file.c_str());
   }
 }
 
-// A new file, never one that is there already: -1 with errno set when it cannot be made.
-int CreateNew(const std::string& path) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-}
+// A recording's file is made new, never one that is there already.
+constexpr unsigned kRecordingMode = 0644;
 
 const char* AnswerWord(DialogResult answer) {
   switch (answer) {
@@ -116,14 +131,8 @@ const char* AnswerWord(DialogResult answer) {
 
 }  // namespace
 
-Recorder::File::~File() {
-  if (Fd >= 0) ::close(Fd);
-}
-
 Recorder::Recorder(const std::string& folder, const std::tm& start) {
-  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-    Fail("Cannot make the folder", folder, errno);
-  }
+  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) Fail(folder, errno);
   char time[sizeof "2026-12-18T10-11-12 and room to spare"];
   std::strftime(time, sizeof time, kTimeFormat, &start);
   SessionName name{time};
@@ -131,19 +140,18 @@ Recorder::Recorder(const std::string& folder, const std::tm& start) {
     const std::string base = folder + "/" + name.Stem();
     script_.Path = base + std::string(kScriptSuffix);
     draws_.Path = base + std::string(kDrawsSuffix);
-    if (name.Number > kMostInOneSecond) Fail("Cannot create", script_.Path, EEXIST);
-    script_.Fd = CreateNew(script_.Path);
-    if (script_.Fd < 0) {
-      if (errno == EEXIST) continue;
-      Fail("Cannot create", script_.Path, errno);
+    if (name.Number > kMostInOneSecond) Fail(script_.Path, EEXIST);
+    script_.Out = OutputFile::CreateNew(script_.Path, kRecordingMode);
+    if (!script_.Out.IsOpen()) {
+      if (script_.Out.Error() == EEXIST) continue;
+      Fail(script_.Path, script_.Out.Error());
     }
-    draws_.Fd = CreateNew(draws_.Path);
-    if (draws_.Fd >= 0) break;
-    const int error = errno;
-    ::close(script_.Fd);
-    script_.Fd = -1;
-    ::unlink(script_.Path.c_str());
-    if (error != EEXIST) Fail("Cannot create", draws_.Path, error);
+    draws_.Out = OutputFile::CreateNew(draws_.Path, kRecordingMode);
+    if (draws_.Out.IsOpen()) break;
+    const int error = draws_.Out.Error();
+    script_.Out = OutputFile();
+    ::unlink(script_.Path.c_str());  // made just now, by this recorder
+    if (error != EEXIST) Fail(draws_.Path, error);
   }
   char shown[sizeof time];
   std::strftime(shown, sizeof shown, "%Y-%m-%d %H:%M:%S", &start);
@@ -156,6 +164,27 @@ Recorder::~Recorder() {
 }
 
 void Recorder::Comment(const std::string& text) { WriteLine(script_, "# " + text); }
+
+void Recorder::CommentPlayCount(int playCount) {
+  Comment(std::string(kPlayCountComment) + std::to_string(playCount));
+}
+
+std::optional<int> RecordedPlayCount(std::string_view text) {
+  for (int line = 0; line < kHeaderLines && !text.empty(); ++line) {
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    std::string_view l = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (!l.starts_with("# ")) continue;
+    l.remove_prefix(2);
+    if (!l.starts_with(kPlayCountComment)) continue;
+    l.remove_prefix(kPlayCountComment.size());
+    int value = 0;
+    const auto [at, ec] = std::from_chars(l.data(), l.data() + l.size(), value);
+    if (ec != std::errc() || at != l.data() + l.size()) return std::nullopt;
+    return value;
+  }
+  return std::nullopt;
+}
 
 void Recorder::PointerMoved(int x, int y) { pointer_ = {x, y}; }
 
@@ -198,16 +227,25 @@ void Recorder::BeginClose() {
 void Recorder::Begin(std::string line) {
   if (inStep_) EndStep();
   inStep_ = true;
+  stepWritten_ = false;
   stepLine_ = std::move(line);
   answers_.clear();
 }
 
-void Recorder::EndStep() {
-  if (!inStep_) return;
-  inStep_ = false;
+void Recorder::WriteAhead() {
+  if (!inStep_ || stepWritten_) return;
+  // The frames drawn so far in the step stay pending: they follow its line, as its dialogs
+  // drew them after its key or click.
   for (DialogResult a : answers_) WriteAnswer(a);
   answers_.clear();
   WriteLine(script_, stepLine_);
+  stepWritten_ = true;
+}
+
+void Recorder::EndStep() {
+  if (!inStep_) return;
+  WriteAhead();
+  inStep_ = false;
   if (stepLine_ == "close") {
     closed_ = true;
     pendingFrames_ = 0;  // nothing is replayed after the close
@@ -216,7 +254,9 @@ void Recorder::EndStep() {
 
 void Recorder::Answered(DialogResult answer) {
   if (closed_) return;
-  if (inStep_) {
+  // Kept as designed: a dialog answered after its step wrote a file would follow the step's
+  // line; no step of the game asks anything after it saves.
+  if (inStep_ && !stepWritten_) {
     answers_.push_back(answer);
     return;
   }
@@ -246,27 +286,19 @@ void Recorder::WriteAnswer(DialogResult answer) {
 void Recorder::WriteLine(File& file, const std::string& line) {
   if (!writing_) return;
   const std::string text = line + '\n';
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(file.Fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : ENOSPC;
-      // Half a line could be read as a whole one that says something else ("click 10 2" of
-      // "click 10 230"): the file goes back to its last whole line, and the recording stops
-      // there, in both files at once, so that the script never names a step whose draws are
-      // missing.
-      if (::ftruncate(file.Fd, file.Size) != 0) {
-        // Nothing more can be done; qb-replay drops a cut last line it cannot read.
-      }
-      writing_ = false;
-      std::fprintf(stderr, "qb: the recording of this session stops here: cannot write %s: %s\n",
-                   file.Path.c_str(), std::strerror(error));
-      return;
+  if (!file.Out.Write(text)) {
+    const int error = file.Out.Error();
+    // Half a line could be read as a whole one that says something else ("click 10 2" of
+    // "click 10 230"): the file goes back to its last whole line, and the recording stops
+    // there, in both files at once, so that the script never names a step whose draws are
+    // missing.
+    if (!file.Out.Truncate(file.Size)) {
+      // Nothing more can be done; qb-replay drops a cut last line it cannot read.
     }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+    writing_ = false;
+    std::fprintf(stderr, "qb: the recording of this session stops here: %s\n",
+                 FileProblem{FileFault::Record, SystemReason(error), file.Path}.Text().c_str());
+    return;
   }
   file.Size += static_cast<long long>(text.size());
 }

@@ -5,7 +5,10 @@
 //
 // Both files are written one whole line at a time, straight to the system, so that a kill or a
 // crash loses at most the step it happened in. A step's line is written once its handler has
-// returned; the answers the player gave its dialogs come before it, because qb-replay queues
+// returned, or before that when the step is about to write a file of the game (WriteAhead):
+// the recording always reaches the disk before the files its steps write, so that a kill at
+// any instant leaves a recording that replays at least as far as the files on the disk. The
+// answers the player gave the step's dialogs come before its line, because qb-replay queues
 // answers for the dialogs to come. Runs of timer frames are counted and written as one line
 // before the next other line. A mouse move is written only before a frame or a click, and only
 // when the pointer has moved since the last one written: nothing else reads it.
@@ -13,14 +16,20 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/Dialogs.h"
 #include "platform/Input.h"
+#include "platform/OutputFile.h"
 #include "platform/Random.h"
 
 namespace qb {
+
+// The count of runs that a recording's script names as the count at its start; none when its
+// header names none (a script written by hand).
+std::optional<int> RecordedPlayCount(std::string_view scriptText);
 
 class Recorder {
  public:
@@ -30,7 +39,8 @@ class Recorder {
   // Starts the recording of the session that started at `start` (local time) in `folder`,
   // which is made when it is missing: <folder>/<start>.script and .draws, with a suffix when
   // those names are taken. Then removes the recordings of all but the newest kSessionsKept
-  // sessions, this one among them. Throws FileError naming the file when it cannot start.
+  // sessions by their files' times (a clock once set wrong makes names that say nothing),
+  // this one among them. Throws FileError naming the file when it cannot start.
   Recorder(const std::string& folder, const std::tm& start);
   ~Recorder();
   Recorder(const Recorder&) = delete;
@@ -41,6 +51,9 @@ class Recorder {
 
   // A comment line in the script.
   void Comment(const std::string& text);
+  // The comment that names the count of runs in dat/my.dat at the start, which a replay of
+  // the recording starts from (RecordedPlayCount reads it back).
+  void CommentPlayCount(int playCount);
 
   // What reached the form, told as it happens.
   void PointerMoved(int x, int y);  // cgMouseMove
@@ -51,6 +64,9 @@ class Recorder {
   void BeginKey(int key);
   void BeginClose();
   void EndStep();
+  // The step under way is about to write a file: its line, with the answers given so far, is
+  // written now.
+  void WriteAhead();
   // A confirmation dialog answered, and a draw R(n) the game made: the value drawn.
   void Answered(DialogResult answer);
   void Drawn(std::int32_t value);
@@ -81,13 +97,9 @@ class Recorder {
 
  private:
   struct File {
-    int Fd = -1;
+    OutputFile Out;
     std::string Path;
     long long Size = 0;  // the bytes of the whole lines written
-    File() = default;
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    ~File();
   };
 
   void Begin(std::string line);
@@ -107,6 +119,7 @@ class Recorder {
   std::optional<std::pair<int, int>> pointer_;
   std::optional<std::pair<int, int>> written_;
   bool inStep_ = false;
+  bool stepWritten_ = false;  // the step's line is written ahead
   std::string stepLine_;
   std::vector<DialogResult> answers_;
 };

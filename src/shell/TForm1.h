@@ -123,6 +123,12 @@ class TForm1 : public Unit1 {
   std::vector<std::string> Names;
   // Whether a run has started since the program started (see SaveData).
   bool RunStartedThisSession = false;
+  // dat/my.dat stood there at start-up but could not be read: the first save keeps it aside
+  // before it replaces it (storage/SaveData.cpp).
+  bool SaveFileUnreadable = false;
+  // Called before each file the game writes, so that the recording of the session can be
+  // written ahead of it.
+  std::function<void()> BeforeFileWrite;
 
   Dialogs& dialogs() { return services_.Dialogs; }
   Clock& clock() { return services_.Clock; }

@@ -125,8 +125,7 @@ int main(int argc, char** argv) {
 
     RunHandler(form, [&] { form.FormCreate(); });
     if (recorder) {
-      recorder->Comment("the count of runs at the start (dat/my.dat): " +
-                        std::to_string(form.Player.PlayCount));
+      recorder->CommentPlayCount(form.Player.PlayCount);
     }
     window.Present(form.cg);
 

@@ -28,7 +28,9 @@ void TForm1::WritePlayRecord() {
   std::string content;
   for (const std::string& line : lines) content += line + "\r\n";
   // The content stays code page 932 under its UTF-8 name.
-  ReplaceFile(SavePath(kRecordPrefix + n(p.PlayCount) + kRecordSuffix), content);
+  if (BeforeFileWrite) BeforeFileWrite();
+  ReplaceFile(SavePath(kRecordPrefix + n(p.PlayCount) + kRecordSuffix), content,
+              FileFault::WritePlayRecord);
 }
 
 }  // namespace qb

@@ -1,5 +1,8 @@
 #pragma once
 // The names of the files the game writes, relative to the folder it keeps them in.
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace qb {
 
@@ -11,6 +14,12 @@ inline constexpr char kSaveFile[] = "/dat/my.dat";
 // file-name encoding of Linux desktops, so that a file manager shows it as きろく12.txt.
 inline constexpr char kRecordPrefix[] = "/きろく";
 inline constexpr char kRecordSuffix[] = ".txt";
+
+// A name the game gives a play record (without the folder): the prefix, a run number
+// (negative when the save file said so), the suffix, and nothing else.
+bool IsRecordName(std::string_view name);
+// The names of the play records in a folder, whatever stands at them.
+std::vector<std::string> RecordNames(const std::string& folder);
 
 // The recordings of the last sessions, for qb-replay.
 inline constexpr char kReplaysFolder[] = "/replays";

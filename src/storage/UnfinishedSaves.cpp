@@ -1,5 +1,7 @@
-// What saves cut short leave behind, cleared away at start-up.
-#include <filesystem>
+// What saves cut short leave behind, cleared away at start-up, and the names of the records.
+#include <dirent.h>
+
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,10 +12,16 @@
 namespace qb {
 namespace {
 
-namespace fs = std::filesystem;
+bool IsSaveFileName(std::string_view name) {
+  return name == std::string_view(kSaveFile).substr(std::string_view(kSaveFolder).size() + 1);
+}
 
-// A name the game gives a play record: the prefix, a run number (negative when the save file
-// said so), the suffix, and nothing else.
+struct DirCloser {
+  void operator()(DIR* d) const { ::closedir(d); }
+};
+
+}  // namespace
+
 bool IsRecordName(std::string_view name) {
   std::string_view prefix = std::string_view(kRecordPrefix).substr(1);  // without the '/'
   if (!name.starts_with(prefix) || !name.ends_with(kRecordSuffix)) return false;
@@ -26,27 +34,21 @@ bool IsRecordName(std::string_view name) {
   return true;
 }
 
-}  // namespace
+std::vector<std::string> RecordNames(const std::string& folder) {
+  std::vector<std::string> names;
+  std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir.get()))
+    if (IsRecordName(entry->d_name)) names.emplace_back(entry->d_name);
+  return names;
+}
 
 void TForm1::RemoveUnfinishedSaves() {
-  RemoveUnfinishedReplacement(SavePath(kSaveFile));
-
-  // The records are named by the run, so the folder is searched for every record's leftover,
-  // and for the leftovers beside the files that linked records point at.
-  const fs::path folder = SavePath("");
-  const std::string_view suffix = kReplacementSuffix;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    std::string_view base = name;
-    const bool leftover = base.ends_with(suffix);
-    if (leftover) base.remove_suffix(suffix.size());
-    if (!IsRecordName(base)) continue;
-    std::error_code ignored;
-    if (leftover || it->is_symlink(ignored)) {
-      RemoveUnfinishedReplacement((folder / std::string(base)).string());
-    }
-  }
+  // Only the game's own new files, in the save folder itself: a save through a link makes
+  // its new file beside the file linked to, wherever that is, and a leftover there is not the
+  // start-up's to judge.
+  RemoveUnfinishedReplacements(SavePath(kSaveFolder), IsSaveFileName);
+  RemoveUnfinishedReplacements(SavePath(""), IsRecordName);
 }
 
 }  // namespace qb

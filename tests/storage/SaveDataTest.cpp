@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/OutputFile.h"
 #include "storage/TextFile.h"
 #include "support/Apart.h"
 #include "support/FormFixture.h"
@@ -112,8 +113,11 @@ TEST(SaveFile, FailedSaveKeepsTheOldFileAndIsReported) {
   f.Create();
   f.Click(10, 10);
   f.Click(10, 10);
-  // A folder where the new file must go: the save cannot be made, whoever runs the test.
+  // Folders at every name the new file could take: the save cannot be made, whoever runs the
+  // test, and takes none of them.
   fs::create_directory(f.Dir() / "dat" / "my.dat.new");
+  for (int n = 2; n <= kMostNewFileNames; ++n)
+    fs::create_directory(f.Dir() / "dat" / ("my.dat.new." + std::to_string(n)));
   f.Close();
   EXPECT_EQ(f.ReadFile("dat/my.dat"), "41\r\n");
   ASSERT_EQ(f.Dialogs.Errors.size(), 1u);
@@ -208,13 +212,14 @@ TEST(SaveFile, WhatASaveGivesForWhatStandsAtItsName) {
          fs::create_directory(d / "saves");
          fs::rename(d / "dat/my.dat", d / "saves/count");
          fs::create_symlink("../saves/count", d / "dat/my.dat");
-         std::ofstream(d / "saves/count.new") << "99";  // what a save cut short left there
+         std::ofstream(d / "saves/count.new") << "99";  // not the game's: it stays
        },
        "", 41, "", "saves/count", "42\r\n",
        [](const fs::path& d) -> std::string {
          if (!fs::is_symlink(d / "dat/my.dat")) return "the link was replaced";
          if (fs::read_symlink(d / "dat/my.dat") != "../saves/count") return "the link moved";
-         return fs::exists(d / "saves/count.new") ? "saves/count.new is left" : "";
+         if (WhatIsAt(d / "saves/count.new") != "99") return "saves/count.new was touched";
+         return fs::exists(d / "saves/count.new.2") ? "saves/count.new.2 is left" : "";
        }},
       {"a link to nothing", false,
        [](const fs::path& d) {
@@ -257,7 +262,7 @@ TEST(SaveFile, WhatASaveGivesForWhatStandsAtItsName) {
        "not a regular file", 0, "not a regular file", "dat/my.dat", "(a FIFO)"},
       {"a FIFO as the names file", false,
        [](const fs::path& d) { fs::remove(d / "dat/name.dat"); MakeFifo(d / "dat/name.dat"); },
-       "name.dat: a FIFO, not a regular file", 41, "", "dat/my.dat", "42\r\n"},
+       "cannot read the names file: a FIFO, not a regular file", 41, "", "dat/my.dat", "42\r\n"},
       {"a file as large as the reader reads", false,
        [&](const fs::path& d) { std::ofstream(d / "dat/my.dat") << blanks << "7"; },
        "", 7, "", "dat/my.dat", "8\r\n"},
@@ -313,26 +318,30 @@ TEST(ReplaceFile, MakesItsNewFileAfreshAndKeepsTheOldFilesPermissions) {
   const fs::path victim = dir.Path() / "elsewhere";
   std::ofstream(victim) << "keep";
 
-  // A link at the new file's name: never written through, and gone after the save.
+  // A link at the new file's name: never written through, and not the save's to remove; the
+  // save makes a name of its own beside it and leaves nothing of its own behind.
   std::ofstream(save) << "1";
   fs::create_symlink(victim, dir.Path() / "count.new");
-  ReplaceFile(save.string(), "2");
+  ReplaceFile(save.string(), "2", FileFault::WriteSaveFile);
   EXPECT_EQ(WhatIsAt(save), "2");
   EXPECT_EQ(WhatIsAt(victim), "keep");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path() / "count.new")));
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "count.new"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path() / "count.new.2")));
 
-  // A FIFO there: the save neither blocks nor fails.
+  // A FIFO there too: the save neither blocks nor fails.
+  fs::remove(dir.Path() / "count.new");
   MakeFifo(dir.Path() / "count.new");
   const Apart run = RunApart([&] {
-    ReplaceFile(save.string(), "3");
+    ReplaceFile(save.string(), "3", FileFault::WriteSaveFile);
     return std::string("saved");
   });
   EXPECT_EQ(run.How, Apart::End::Returned);
   EXPECT_EQ(WhatIsAt(save), "3");
+  EXPECT_TRUE(fs::is_fifo(dir.Path() / "count.new"));
 
   // A file kept private stays private.
   fs::permissions(save, fs::perms(0600));
-  ReplaceFile(save.string(), "4");
+  ReplaceFile(save.string(), "4", FileFault::WriteSaveFile);
   EXPECT_EQ(WhatIsAt(save), "4");
   EXPECT_EQ(fs::status(save).permissions(), fs::perms(0600));
 }

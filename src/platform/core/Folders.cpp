@@ -49,7 +49,7 @@ std::optional<std::string> Env(const char* name) {
 void MakeFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(path))) return;
   const int error = errno == EEXIST ? ENOTDIR : errno;
-  throw FileError("Cannot make the folder " + path + " for the save file: " + std::strerror(error));
+  throw FileError(FileProblem{FileFault::MakeSaveFolder, SystemReason(error), path});
 }
 
 }  // namespace

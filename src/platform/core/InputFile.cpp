@@ -6,49 +6,42 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+
+#include "platform/FileFaults.h"
 
 namespace qb {
 
-namespace {
-
-std::string NotRegular(mode_t mode) {
-  const char* kind = S_ISDIR(mode)                    ? "a folder"
-                     : S_ISFIFO(mode)                 ? "a FIFO"
-                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                     : S_ISSOCK(mode)                 ? "a socket"
-                                                      : "something else";
-  return std::string(kind) + ", not a regular file";
+void InputFile::Fail(int error) {
+  error_ = error;
+  why_ = SystemReason(error);
 }
-
-}  // namespace
 
 InputFile::InputFile(const std::string& path) {
   // Looked at before it is opened: opening a device can do something of its own, and a FIFO
   // opened the ordinary way waits for a writer.
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
-    why_ = std::strerror(errno);
+    Fail(errno);
     return;
   }
   if (!S_ISREG(st.st_mode)) {
-    why_ = NotRegular(st.st_mode);
+    why_ = NotRegularReason(st.st_mode);
     return;
   }
   // Something else may take the name between the look and the opening: the opening does not
   // wait, and what was opened is looked at again.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    why_ = std::strerror(errno);
+    Fail(errno);
     return;
   }
   if (::fstat(fd, &st) != 0) {
-    why_ = std::strerror(errno);
+    Fail(errno);
     ::close(fd);
     return;
   }
   if (!S_ISREG(st.st_mode)) {
-    why_ = NotRegular(st.st_mode);
+    why_ = NotRegularReason(st.st_mode);
     ::close(fd);
     return;
   }
@@ -56,8 +49,24 @@ InputFile::InputFile(const std::string& path) {
   size_ = st.st_size;
 }
 
+InputFile::InputFile(StandardInputTag) : fd_(STDIN_FILENO), owned_(false) {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) {
+    Fail(errno);
+    fd_ = -1;
+    return;
+  }
+  // A folder given as standard input reads as nothing at all; it is said as what it is.
+  if (S_ISDIR(st.st_mode)) {
+    why_ = NotRegularReason(st.st_mode);
+    fd_ = -1;
+    return;
+  }
+  size_ = S_ISREG(st.st_mode) ? st.st_size : 0;
+}
+
 InputFile::~InputFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && owned_) ::close(fd_);
 }
 
 std::optional<std::string> InputFile::ReadAll(std::int64_t limit) {
@@ -72,7 +81,7 @@ std::optional<std::string> InputFile::ReadAll(std::int64_t limit) {
     ssize_t n = ::read(fd_, buffer, static_cast<std::size_t>(want));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      why_ = std::strerror(errno);
+      Fail(errno);
       return std::nullopt;
     }
     if (n == 0) break;

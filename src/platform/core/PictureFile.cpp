@@ -1,10 +1,10 @@
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/InputFile.h"
+#include "platform/OutputFile.h"
 #include "platform/core/PixelWriter.h"
 #include "platform/core/SdlOwners.h"
 
@@ -41,7 +42,11 @@ void PutU32(std::uint8_t* p, std::uint32_t v) {
 }
 
 [[noreturn]] void Fail(const std::string& path, const std::string& why) {
-  throw PictureError("cannot read the picture " + path + ": " + why);
+  throw PictureError(FileProblem{FileFault::ReadPicture, why, path});
+}
+
+[[noreturn]] void FailWriting(const std::string& path, const std::string& why) {
+  throw PictureError(FileProblem{FileFault::WritePicture, why, path});
 }
 
 // The picture file for SDL to read; only a regular file is opened, so that a FIFO at a
@@ -50,7 +55,7 @@ SdlRwOwner OpenPicture(const std::string& path) {
   InputFile in(path);
   if (!in.IsOpen()) Fail(path, in.Why());
   std::FILE* stream = ::fdopen(in.Descriptor(), "rb");
-  if (!stream) Fail(path, std::strerror(errno));
+  if (!stream) Fail(path, SystemReason(errno));
   in.Release();
   SdlRwOwner rw(SDL_RWFromFP(stream, SDL_TRUE));
   if (!rw) {
@@ -192,7 +197,12 @@ void Bitmap::LoadFromFile(const std::string& path) {
 }
 
 void Bitmap::SaveToFile(const std::string& path) const {
-  if (Empty()) throw PictureError("cannot write the picture " + path + ": it is empty");
+  if (Empty()) FailWriting(path, "it is empty");
+  // Only a file is replaced: a FIFO, a device or a folder at the name is refused at once.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    FailWriting(path, NotRegularReason(st.st_mode));
+  }
 
   const std::size_t rowBytes = (Stride() + 3) / 4 * 4;
   const std::size_t imageBytes = rowBytes * height_;
@@ -210,21 +220,23 @@ void Bitmap::SaveToFile(const std::string& path) const {
   PutU32(header + 38, 3780);  // 96 dots per inch, in dots per metre
   PutU32(header + 42, 3780);
 
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw PictureError("cannot write the picture " + path + ": it cannot be created");
-  out.write(reinterpret_cast<const char*>(header), sizeof header);
-  std::vector<std::uint8_t> row(rowBytes, 0);
+  std::string file(reinterpret_cast<const char*>(header), sizeof header);
+  file.reserve(sizeof header + imageBytes);
+  std::string row(rowBytes, '\0');
   for (int y = height_ - 1; y >= 0; --y) {
     const std::uint8_t* src = Row(y);
     for (int x = 0; x < width_; ++x) {  // BMP keeps each pixel as blue, green, red
-      row[3 * x] = src[3 * x + 2];
-      row[3 * x + 1] = src[3 * x + 1];
-      row[3 * x + 2] = src[3 * x];
+      row[3 * x] = static_cast<char>(src[3 * x + 2]);
+      row[3 * x + 1] = static_cast<char>(src[3 * x + 1]);
+      row[3 * x + 2] = static_cast<char>(src[3 * x]);
     }
-    out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(rowBytes));
+    file += row;
   }
-  out.close();
-  if (!out) throw PictureError("cannot write the picture " + path + ": writing failed");
+  // Written beside and renamed: a full disk never leaves a cut picture at the name.
+  constexpr unsigned kPictureMode = 0644;
+  if (const int error = ReplaceThroughNewFile(path, file, kPictureMode, false)) {
+    FailWriting(path, SystemReason(error));
+  }
 }
 
 }  // namespace qb

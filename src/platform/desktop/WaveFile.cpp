@@ -31,7 +31,7 @@ std::uint32_t U32(const std::uint8_t* p) {
 }
 
 [[noreturn]] void Fail(const std::string& fileName, const std::string& why) {
-  throw SoundError("cannot open the wave " + fileName + ": " + why);
+  throw SoundError(FileProblem{FileFault::ReadWave, why, fileName});
 }
 
 std::vector<std::uint8_t> ReadWhole(const std::string& fileName) {
@@ -40,7 +40,7 @@ std::vector<std::uint8_t> ReadWhole(const std::string& fileName) {
   std::optional<std::string> content = in.ReadAll(kMaxFileBytes);
   if (!content) Fail(fileName, in.Why());
   if (static_cast<std::int64_t>(content->size()) > kMaxFileBytes) {
-    Fail(fileName, "it is too large for a sound of the game");
+    Fail(fileName, TooLargeReason("over " + std::to_string(kMaxFileBytes), kMaxFileBytes));
   }
   return std::vector<std::uint8_t>(content->begin(), content->end());
 }

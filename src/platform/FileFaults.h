@@ -1,0 +1,71 @@
+#pragma once
+// Every message about a file of the game or of qb-replay that cannot be used is built here,
+// from three pieces kept apart: the fault ("cannot write the save file"), the reason (the
+// system's, or what stands at the name instead of a regular file) and the file's name. One
+// fault always has one wording, and a translation or a box that shortens long names can take
+// the pieces as they are.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace qb {
+
+enum class FileFault {
+  ReadSaveFile,
+  WriteSaveFile,
+  KeepSaveFileAside,
+  ReadNames,
+  WritePlayRecord,
+  ReadPicture,
+  WritePicture,
+  ReadWave,
+  MakeSaveFolder,
+  LockSaveFolder,
+  Record,
+  MakeScratchFolder,
+  ReadScript,
+  ReadDraws,
+  UseReplayFolder,
+};
+
+struct FileProblem {
+  FileProblem(FileFault fault, std::string reason, std::string path, std::string outcome = {})
+      : Fault(fault),
+        Reason(std::move(reason)),
+        Path(std::move(path)),
+        Outcome(std::move(outcome)) {}
+
+  FileFault Fault;
+  std::string Reason;
+  std::string Path;
+  // What the game does about it, when it does something (a sentence); empty otherwise.
+  std::string Outcome;
+
+  // "cannot write the save file"
+  std::string_view FaultText() const;
+  // The whole message: "cannot write the save file: Permission denied: /home/p/.../my.dat",
+  // and the outcome on a line of its own.
+  std::string Text() const;
+};
+
+// The reasons, each worded once.
+// The system's reason for errno `error`.
+std::string SystemReason(int error);
+// What stands at a name instead of a regular file, from its st_mode: "a FIFO, not a regular
+// file", "a folder, not a regular file", ...
+std::string NotRegularReason(unsigned mode);
+// A link at a name the game opens without following one.
+std::string LinkNotFollowedReason();
+// A save file whose first entry is not a count: not a whole number, or one out of range.
+std::string NotANumberReason(const std::string& entry);
+std::string OutOfRangeReason(const std::string& entry);
+// A file beyond the size the reader takes; `size` as far as it is known.
+std::string TooLargeReason(const std::string& size, std::int64_t limit);
+
+// The outcomes.
+// A save file that exists but cannot be read: kept as `aside` (its name in the save folder)
+// before the first save replaces it, and the count going on from `count`.
+std::string KeptAsideOutcome(const std::string& aside, int count);
+
+}  // namespace qb

@@ -1,0 +1,67 @@
+#pragma once
+// The one writer of every file the game and qb-replay write: the saves, the recordings, the
+// pictures of `shot`, the scratch folder's copies.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/FileFaults.h"
+
+namespace qb {
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  // A new regular file at path, never anything that stands there already, and never through
+  // a link at that name; the opening never waits. Not open, with Error() set, when it cannot
+  // be made (EEXIST when the name is taken).
+  static OutputFile CreateNew(const std::string& path, unsigned mode);
+  // The same beside `target`: `target` + ".new", or when that name is taken by something
+  // the game did not make, ".new.2", ".new.3" ... so that nothing standing there is ever
+  // opened or removed. Path() says which.
+  static OutputFile CreateBeside(const std::string& target, unsigned mode);
+
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Path() const { return path_; }
+  // The errno of the last failure.
+  int Error() const { return error_; }
+
+  // Writes all of bytes, however many calls the system needs; false when it cannot.
+  bool Write(std::string_view bytes);
+  bool Truncate(std::int64_t size);
+  bool SetMode(unsigned mode);
+  // Everything on the disk, then the descriptor closed; false when either fails.
+  bool SyncAndClose();
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+  std::string path_;
+};
+
+// What a replacement writes first: the new file beside the old one has this name added.
+inline constexpr char kNewFileSuffix[] = ".new";
+// The names CreateBeside tries after the first one.
+inline constexpr int kMostNewFileNames = 99;
+
+// Replaces the regular file (or nothing) at `target` with content, or leaves it as it was:
+// the content goes to a new file beside it (CreateBeside), made with `mode` (exactly, past
+// the umask, when `exactMode`: the permissions of a file replaced), synced and renamed over
+// the target, so that a failure half-way (a full disk, a kill) never leaves a cut
+// file. The new file is removed when the replacement fails. Returns 0, or the errno.
+int ReplaceThroughNewFile(const std::string& target, std::string_view content, unsigned mode,
+                          bool exactMode);
+
+// A point after each whole write and each rename of the writer: a test can stop the process
+// there, as a kill at that instant would. Nothing by default.
+void SetAfterWriteHook(std::function<void()> hook);
+void AfterWrite();
+
+}  // namespace qb

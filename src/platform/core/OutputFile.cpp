@@ -1,0 +1,124 @@
+#include "platform/OutputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+namespace qb {
+namespace {
+
+std::function<void()>& Hook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetAfterWriteHook(std::function<void()> hook) { Hook() = std::move(hook); }
+
+void AfterWrite() {
+  if (Hook()) Hook()();
+}
+
+OutputFile OutputFile::CreateNew(const std::string& path, unsigned mode) {
+  OutputFile file;
+  file.path_ = path;
+  // O_EXCL never opens what stands at the name, a link included; O_NONBLOCK is for the
+  // opening alone, which then can never wait.
+  file.fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                    static_cast<mode_t>(mode));
+  if (file.fd_ < 0) file.error_ = errno;
+  return file;
+}
+
+OutputFile OutputFile::CreateBeside(const std::string& target, unsigned mode) {
+  OutputFile file;
+  for (int n = 1; n <= kMostNewFileNames; ++n) {
+    std::string name = target + kNewFileSuffix;
+    if (n > 1) name += "." + std::to_string(n);
+    file = CreateNew(name, mode);
+    if (file.IsOpen() || file.Error() != EEXIST) return file;
+  }
+  return file;
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), error_(other.error_), path_(std::move(other.path_)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    error_ = other.error_;
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool OutputFile::Write(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // A write that takes nothing and says nothing: the disk is full.
+      error_ = n < 0 ? errno : ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  AfterWrite();
+  return true;
+}
+
+bool OutputFile::Truncate(std::int64_t size) {
+  if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(size)) == 0) return true;
+  error_ = fd_ < 0 ? EBADF : errno;
+  return false;
+}
+
+bool OutputFile::SetMode(unsigned mode) {
+  if (fd_ >= 0 && ::fchmod(fd_, static_cast<mode_t>(mode)) == 0) return true;
+  error_ = fd_ < 0 ? EBADF : errno;
+  return false;
+}
+
+bool OutputFile::SyncAndClose() {
+  if (fd_ < 0) return false;
+  const bool synced = ::fsync(fd_) == 0;
+  const int syncError = errno;
+  const bool closed = ::close(fd_) == 0;
+  const int closeError = errno;
+  fd_ = -1;
+  if (!synced) error_ = syncError;
+  if (synced && !closed) error_ = closeError;
+  return synced && closed;
+}
+
+int ReplaceThroughNewFile(const std::string& target, std::string_view content, unsigned mode,
+                          bool exactMode) {
+  OutputFile out = OutputFile::CreateBeside(target, mode);
+  if (!out.IsOpen()) return out.Error();
+  // The umask would narrow the mode of the file replaced: a record kept private stays
+  // private, and one kept readable stays readable.
+  if (exactMode) (void)out.SetMode(mode);
+  const bool written = out.Write(content) && out.SyncAndClose();
+  int error = out.Error();
+  if (written && std::rename(out.Path().c_str(), target.c_str()) == 0) {
+    AfterWrite();
+    return 0;
+  }
+  if (written) error = errno;
+  ::unlink(out.Path().c_str());  // the new file is the replacement's own
+  return error;
+}
+
+}  // namespace qb

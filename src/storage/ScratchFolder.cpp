@@ -1,0 +1,131 @@
+#include "storage/ScratchFolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/InputFile.h"
+#include "platform/OutputFile.h"
+#include "storage/SaveFiles.h"
+
+namespace qb {
+namespace {
+
+constexpr char kScratchPattern[] = "/qb-scratch-XXXXXX";
+// The shipped files are pictures and sounds of a few hundred kilobytes at most.
+constexpr std::int64_t kMostShippedFileBytes = 64 << 20;
+constexpr unsigned kFolderMode = 0700;
+constexpr unsigned kFileMode = 0600;
+
+struct DirCloser {
+  void operator()(DIR* d) const { ::closedir(d); }
+};
+
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+  throw FileError(FileProblem{FileFault::MakeScratchFolder, reason, path});
+}
+
+std::string TemporaryFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  if (tmp && tmp[0] == '/') return tmp;
+  return "/tmp";
+}
+
+// The regular files of one folder of the shipped data, copied into `to` (which is made).
+// Whatever else stands there (a folder, a FIFO, the save file, a leftover) is not the game's
+// to ship and is left out.
+void CopyShipped(const std::string& from, const std::string& to, std::string_view skip) {
+  if (::mkdir(to.c_str(), kFolderMode) != 0) Fail(to, SystemReason(errno));
+  std::unique_ptr<DIR, DirCloser> dir(::opendir(from.c_str()));
+  if (!dir) Fail(from, SystemReason(errno));
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == ".." || name == skip) continue;
+    names.emplace_back(name);
+  }
+  for (const std::string& name : names) {
+    const std::string source = from + "/" + name;
+    struct stat st;
+    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    InputFile in(source);
+    if (!in.IsOpen()) Fail(source, in.Why());
+    std::optional<std::string> content = in.ReadAll(kMostShippedFileBytes);
+    if (!content) Fail(source, in.Why());
+    if (static_cast<std::int64_t>(content->size()) > kMostShippedFileBytes) {
+      Fail(source,
+           TooLargeReason("over " + std::to_string(kMostShippedFileBytes), kMostShippedFileBytes));
+    }
+    OutputFile out = OutputFile::CreateNew(to + "/" + name, kFileMode);
+    if (!out.IsOpen() || !out.Write(*content) || !out.SyncAndClose()) {
+      Fail(to + "/" + name, SystemReason(out.Error()));
+    }
+  }
+}
+
+// Everything in the folder open at `fd`, then nothing more: links are removed as links, and
+// only folders reached without a link are gone into.
+void RemoveContents(int fd) {
+  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  for (const std::string& name : names) {
+    struct stat st;
+    if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      const int sub = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub >= 0) RemoveContents(sub);
+      ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+    } else {
+      ::unlinkat(fd, name.c_str(), 0);
+    }
+  }
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder(const std::string& dataDir, int playCount) {
+  std::string pattern = TemporaryFolder() + kScratchPattern;
+  if (!::mkdtemp(pattern.data())) Fail(pattern, SystemReason(errno));
+  path_ = pattern;
+  try {
+    CopyShipped(dataDir + "/cg", path_ + "/cg", "");
+    const std::string_view saveFile = std::string_view(kSaveFile).substr(5);  // after "/dat/"
+    CopyShipped(dataDir + "/dat", path_ + "/dat", saveFile);
+    OutputFile count = OutputFile::CreateNew(path_ + kSaveFile, kFileMode);
+    if (!count.IsOpen() || !count.Write(std::to_string(playCount) + "\r\n") ||
+        !count.SyncAndClose()) {
+      Fail(path_ + kSaveFile, SystemReason(count.Error()));
+    }
+  } catch (...) {
+    Remove();
+    throw;
+  }
+}
+
+ScratchFolder::~ScratchFolder() { Remove(); }
+
+void ScratchFolder::Remove() {
+  if (path_.empty()) return;
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) RemoveContents(fd);
+  ::rmdir(path_.c_str());
+  path_.clear();
+}
+
+}  // namespace qb
