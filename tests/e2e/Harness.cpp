@@ -1,10 +1,7 @@
 #include "e2e/Harness.h"
 
-// GoogleTest first: Xlib's macros (None, Bool, Status) would break its headers.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -60,11 +57,6 @@ std::optional<int> Reap(pid_t pid, Ms limit, bool group) {
   kill(group ? -pid : pid, SIGKILL);
   waitpid(pid, &status, 0);
   return std::nullopt;
-}
-
-int XErrorsIgnored(::Display*, XErrorEvent*) {
-  // A window may vanish between listing it and asking about it (the game ending).
-  return 0;
 }
 
 }  // namespace
@@ -308,6 +300,32 @@ int RunTool(const std::vector<std::string>& argv, Ms limit) {
   return WEXITSTATUS(*status);
 }
 
+std::optional<std::string> ToolOutput(const std::vector<std::string>& argv, Ms limit) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, pipeFds[1], 1);
+  pid_t pid = -1;
+  std::vector<char*> args = Argv(argv);
+  const int r = posix_spawnp(&pid, args[0], &files, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  close(pipeFds[1]);
+  std::string out;
+  if (r == 0) {
+    // Read to the end first: a tool writing more than a pipe holds waits for its reader.
+    char buffer[1 << 16];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+      if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipeFds[0]);
+  if (r != 0) return std::nullopt;
+  std::optional<int> status = Reap(pid, limit, false);
+  if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
+  return out;
+}
+
 Game::Game() {
   std::string pattern = (fs::temp_directory_path() / "qb-e2e-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a program folder");
@@ -343,17 +361,21 @@ Game::~Game() {
   }
 }
 
-void Game::Start(const std::vector<std::string>& drop) {
+void Game::Start(const std::vector<std::string>& drop, const std::vector<std::string>& add) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string_view v(*e);
     if (v.starts_with("SDL_AUDIODRIVER=") || v.starts_with("SDL_DISKAUDIOFILE=")) continue;
     bool dropped = false;
     for (const std::string& name : drop) dropped = dropped || v.starts_with(name + "=");
+    for (const std::string& a : add) dropped = dropped || v.starts_with(a.substr(0, a.find('=') + 1));
     if (!dropped) env.emplace_back(v);
   }
   env.push_back("SDL_AUDIODRIVER=disk");
   env.push_back("SDL_DISKAUDIOFILE=" + AudioFile().string());
+  env.insert(env.end(), add.begin(), add.end());
+  if (const std::string preload = Env("QB_GAME_PRELOAD"); !preload.empty())
+    env.push_back("LD_PRELOAD=" + preload);
 
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
@@ -398,46 +420,32 @@ void Game::Signal(int signal) {
   if (pid_ > 0 && !reaped_) kill(pid_, signal);
 }
 
-// ---- the X display ---------------------------------------------------------------------------
+// ---- the desktop ---------------------------------------------------------------------------
 
-Display::Display() {
-  XSetErrorHandler(&XErrorsIgnored);
-  dpy_ = XOpenDisplay(nullptr);
-  if (!dpy_) throw std::runtime_error("cannot open the X display " + Env("DISPLAY"));
-  root_ = DefaultRootWindow(dpy_);
+bool OnWayland() { return !Env("WAYLAND_DISPLAY").empty() && Env("DISPLAY").empty(); }
+
+Desktop& TheDesktop() {
+  static const std::unique_ptr<Desktop> desktop = [] {
+    if (!OnWayland()) return MakeX11Desktop();
+    const std::string name = Env("QB_WAYLAND_NAME");
+    if (name.empty())
+      throw std::runtime_error("WAYLAND_DISPLAY is set but not QB_WAYLAND_NAME, the name of the "
+                               "tests' compositor (tests/e2e/wayland.sh)");
+    return MakeWaylandDesktop(name);
+  }();
+  return *desktop;
 }
 
-Display::~Display() {
-  if (dpy_) XCloseDisplay(dpy_);
-}
+fs::path WaylandScript() { return fs::path(QB_SOURCE_DIR) / "tests" / "e2e" / "wayland.sh"; }
 
-Rect Display::Screen() const {
-  const int s = DefaultScreen(dpy_);
-  return {0, 0, DisplayWidth(dpy_, s), DisplayHeight(dpy_, s)};
-}
-
-std::vector<Window> Display::Named(const std::string& name) {
-  std::vector<Window> found;
-  std::vector<Window> pending = {root_};
-  while (!pending.empty()) {
-    Window w = pending.back();
-    pending.pop_back();
-    Window rootReturn, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(dpy_, w, &rootReturn, &parent, &children, &count)) continue;
-    // Depth first, children in stacking order.
-    for (unsigned int i = count; i-- > 0;) pending.push_back(children[i]);
-    if (children) XFree(children);
-    if (w == root_) continue;
-    // SDL writes the caption as UTF-8 text, which XFetchName does not return.
-    XTextProperty title{};
-    bool match = XGetWMName(dpy_, w, &title) && title.value && title.format == 8 &&
-                 name == std::string(reinterpret_cast<const char*>(title.value), title.nitems);
-    if (title.value) XFree(title.value);
-    XWindowAttributes a;
-    if (match && XGetWindowAttributes(dpy_, w, &a) && a.map_state == IsViewable) found.push_back(w);
-  }
-  return found;
+std::vector<std::string> WaylandEnvironment(const std::string& name) {
+  const std::optional<std::string> out = ToolOutput({WaylandScript().string(), "env", name});
+  if (!out) throw std::runtime_error("wayland.sh env " + name + " failed");
+  std::vector<std::string> lines;
+  std::istringstream in(*out);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 Window Display::WaitGameWindow(Ms limit) {
@@ -450,88 +458,11 @@ Window Display::WaitGameWindow(Ms limit) {
   return 0;
 }
 
-std::optional<Rect> Display::Geometry(Window w) {
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(dpy_, w, &a)) return std::nullopt;
-  int x = 0, y = 0;
-  Window child;
-  if (!XTranslateCoordinates(dpy_, w, root_, 0, 0, &x, &y, &child)) return std::nullopt;
-  return Rect{x, y, a.width, a.height};
-}
+void Click(Window w, int x, int y) { TheDesktop().Click(w, x, y, 1); }
 
-Shot Display::Grab(const Rect& r) {
-  Shot s;
-  s.Width = r.W;
-  s.Height = r.H;
-  s.Pixels.assign(static_cast<std::size_t>(r.W) * r.H * 3, 0);
-  // Only the part on the screen can be read; the rest stays black.
-  const Rect screen = Screen();
-  const int x0 = std::max(r.X, 0), y0 = std::max(r.Y, 0);
-  const int x1 = std::min(r.X + r.W, screen.W), y1 = std::min(r.Y + r.H, screen.H);
-  if (x1 <= x0 || y1 <= y0) return s;
-  XImage* image = XGetImage(dpy_, root_, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
-  if (!image) return s;
-  auto shift = [](unsigned long mask) {
-    int n = 0;
-    while (mask && !(mask & 1)) mask >>= 1, ++n;
-    return n;
-  };
-  const int rs = shift(image->red_mask), gs = shift(image->green_mask),
-            bs = shift(image->blue_mask);
-  const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
-                      image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
-  for (int y = y0; y < y1; ++y) {
-    const auto* row =
-        reinterpret_cast<const std::uint32_t*>(image->data + (y - y0) * image->bytes_per_line);
-    for (int x = x0; x < x1; ++x) {
-      unsigned long p = direct ? row[x - x0] : XGetPixel(image, x - x0, y - y0);
-      std::uint8_t* out = &s.Pixels[(static_cast<std::size_t>(y - r.Y) * r.W + (x - r.X)) * 3];
-      out[0] = static_cast<std::uint8_t>((p & image->red_mask) >> rs);
-      out[1] = static_cast<std::uint8_t>((p & image->green_mask) >> gs);
-      out[2] = static_cast<std::uint8_t>((p & image->blue_mask) >> bs);
-    }
-  }
-  XDestroyImage(image);
-  return s;
-}
+void MoveMouse(Window w, int x, int y) { TheDesktop().MoveMouse(w, x, y); }
 
-void Display::Close(Window w) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(dpy_, w, False, NoEventMask, &e);
-  XFlush(dpy_);
-}
-
-std::string Id(Window w) { return std::to_string(w); }
-
-std::vector<std::string> ClickAt(Window w, int x, int y) {
-  // A press and a release: xdotool's own "click" spends about a tenth of a second on it.
-  return {"mousemove", "--window", Id(w), std::to_string(x), std::to_string(y), "mousedown",
-          "1",         "mouseup",  "1"};
-}
-
-void Xdotool(std::vector<std::string> args) {
-  args.insert(args.begin(), "xdotool");
-  const int status = RunTool(args);
-  if (status != 0) {
-    std::string line;
-    for (const std::string& a : args) line += a + " ";
-    ADD_FAILURE() << line << "ended with " << status;
-  }
-}
-
-void Click(Window w, int x, int y) { Xdotool(ClickAt(w, x, y)); }
-
-void MoveMouse(Window w, int x, int y) {
-  Xdotool({"mousemove", "--window", Id(w), std::to_string(x), std::to_string(y)});
-}
-
-void Key(Window w, const std::string& keys) { Xdotool({"key", "--window", Id(w), keys}); }
+void Key(Window w, const std::string& keys) { TheDesktop().Key(w, keys); }
 
 Shot NextFrame(Display& x, const Rect& r, const Shot& before, int changes, Ms limit) {
   const auto deadline = Clock::now() + limit;
@@ -556,6 +487,26 @@ bool WaitForPicture(Display& x, const Rect& r, const Shot& want, Ms limit, Shot*
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(Ms(20));
   }
+}
+
+Window StartARun(Display& x, const Game& game, const std::vector<Window>& others) {
+  Window w = 0;
+  for (auto deadline = Clock::now() + Ms(10000); !w && Clock::now() < deadline;) {
+    for (Window named : x.Named("Q.B."))
+      if (std::find(others.begin(), others.end(), named) == others.end()) w = named;
+    std::this_thread::sleep_for(Ms(20));
+  }
+  if (!w) return 0;
+  const std::optional<Rect> r = x.Geometry(w);
+  if (!r || !WaitForPicture(x, *r, LoadPicture(game.Dir() / "cg" / "00.bmp"), Ms(5000))) return 0;
+  // The start screen, the title, the greeting: a few clicks, each once the last has shown.
+  Shot shot = x.Grab(*r);
+  for (int click = 0; click < 8 && !AnswersOnShow(shot); ++click) {
+    x.Click(w, 10, 300);
+    shot = NextFrame(x, *r, shot, 2, Ms(1000));
+  }
+  if (!AnswersOnShow(shot)) return 0;
+  return w;
 }
 
 // ---- sound ---------------------------------------------------------------------------

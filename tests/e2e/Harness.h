@@ -1,12 +1,13 @@
 #pragma once
 // What the end-to-end tests drive the real game with: a fresh program folder and the game's
-// process, the X display (windows, screenshots, the close box), xdotool for the mouse and
-// keys, and readers for what the game leaves behind (pictures, wave files, the disk audio).
+// process, the desktop (windows, screenshots, the close box, the mouse and keys) on X11 or on
+// Wayland, and readers for what the game leaves behind (pictures, wave files, the disk audio).
 #include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +17,10 @@
 #include "platform/Colour.h"
 #include "platform/desktop/DialogBox.h"
 
-struct _XDisplay;  // Xlib's connection, kept out of the tests' namespace
-
 namespace qb::e2e {
 
 namespace fs = std::filesystem;
-using Window = unsigned long;  // an X window id
+using Window = unsigned long;  // an X window id, or a sway container's id
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::milliseconds;
 
@@ -87,6 +86,8 @@ bool BarOnRow(const Shot& picture, int k);
 // Runs a program to its end, at most `limit`; killed when it takes longer. The exit status,
 // or -1 when it had to be killed.
 int RunTool(const std::vector<std::string>& argv, Ms limit = Ms(5000));
+// The same, for what it writes to standard output; nullopt unless it ended with status 0.
+std::optional<std::string> ToolOutput(const std::vector<std::string>& argv, Ms limit = Ms(5000));
 
 // The game, run from a program folder of its own: a copy of the built binary with the
 // game's cg/ and dat/ beside it, so no test sees what another left behind.
@@ -108,10 +109,10 @@ class Game {
   // The files the harness itself makes in the folder for this copy.
   std::vector<fs::path> HarnessFiles() const;
 
-  // Starts the binary in its own process group, with sound going to SDL's disk driver and
-  // without the environment variables named in `drop`. The folder is removed afterwards
-  // unless the test failed or $QB_E2E_KEEP is set.
-  void Start(const std::vector<std::string>& drop = {});
+  // Starts the binary in its own process group, with sound going to SDL's disk driver,
+  // without the environment variables named in `drop` and with the NAME=value of `add`. The
+  // folder is removed afterwards unless the test failed or $QB_E2E_KEEP is set.
+  void Start(const std::vector<std::string>& drop = {}, const std::vector<std::string>& add = {});
   bool Running();
   // The exit code once the game has ended by itself within `limit`; nullopt when it had to
   // be killed.
@@ -132,33 +133,67 @@ class Game {
   int status_ = 0;
 };
 
-// ---- the X display ---------------------------------------------------------------------------
+// ---- the desktop ---------------------------------------------------------------------------
 
 struct Rect {
   int X = 0, Y = 0, W = 0, H = 0;
   bool operator==(const Rect&) const = default;
 };
 
-class Display {  // a connection of the tests' own
+// What the tests need of the desktop the game's window is on: its windows, pictures of the
+// screen, and a player's pointer and keys in coordinates of a window. One drives an X server
+// (Xlib and xdotool), the other a compositor of tests/e2e/wayland.sh (sway's IPC, grim, and the
+// virtual pointer and keyboard of the wayvnc attached to it).
+class Desktop {
  public:
-  Display();
-  ~Display();
+  virtual ~Desktop() = default;
+  virtual Rect Screen() = 0;
+  // Every mapped top-level window with this title, in stacking order (bottom first).
+  virtual std::vector<Window> Named(const std::string& name) = 0;
+  virtual std::optional<Rect> Geometry(Window w) = 0;
+  virtual Shot Grab(const Rect& r) = 0;
+  // Asks the window to close, as its close box (or the compositor's own close) does.
+  virtual void Close(Window w) = 0;
+  // A press and a release of `button` (1 left, 2 middle, 3 right) at (x, y).
+  virtual void Click(Window w, int x, int y, int button) = 0;
+  virtual void MoveMouse(Window w, int x, int y) = 0;
+  // Keys by xdotool's names, to the window: "F1", "y", "Return", "alt+Return".
+  virtual void Key(Window w, const std::string& keys) = 0;
+};
+
+// The desktop of the environment the tests run in: the compositor of $QB_WAYLAND_NAME when
+// WAYLAND_DISPLAY is set and DISPLAY is not, the X server of DISPLAY otherwise. Made on first
+// use, for the whole run.
+Desktop& TheDesktop();
+bool OnWayland();
+std::unique_ptr<Desktop> MakeX11Desktop();
+// The compositor `wayland.sh start name` runs.
+std::unique_ptr<Desktop> MakeWaylandDesktop(const std::string& name);
+// tests/e2e/wayland.sh, and what it prints for `env name`: XDG_RUNTIME_DIR=..., one a line.
+fs::path WaylandScript();
+std::vector<std::string> WaylandEnvironment(const std::string& name);
+
+class Display {  // the tests' hold on a desktop, the environment's unless told otherwise
+ public:
+  Display() : desktop_(TheDesktop()) {}
+  explicit Display(Desktop& desktop) : desktop_(desktop) {}
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
-  Rect Screen() const;
-  // Every mapped top-level window with this name, in stacking order (bottom first).
-  std::vector<Window> Named(const std::string& name);
+  Rect Screen() const { return desktop_.Screen(); }
+  std::vector<Window> Named(const std::string& name) { return desktop_.Named(name); }
   // The game's window ("Q.B.", the first to appear); 0 when none shows within `limit`.
   Window WaitGameWindow(Ms limit);
-  std::optional<Rect> Geometry(Window w);
-  Shot Grab(const Rect& r);
-  // Asks the window to close, as its close box does.
-  void Close(Window w);
+  std::optional<Rect> Geometry(Window w) { return desktop_.Geometry(w); }
+  Shot Grab(const Rect& r) { return desktop_.Grab(r); }
+  void Close(Window w) { desktop_.Close(w); }
+  // The mouse and keys of this desktop (the free functions below are the environment's).
+  void Click(Window w, int x, int y, int button = 1) { desktop_.Click(w, x, y, button); }
+  void MoveMouse(Window w, int x, int y) { desktop_.MoveMouse(w, x, y); }
+  void Key(Window w, const std::string& keys) { desktop_.Key(w, keys); }
 
  private:
-  ::_XDisplay* dpy_ = nullptr;
-  Window root_ = 0;
+  Desktop& desktop_;
 };
 
 // ---- the dialog boxes the game draws over its picture ---------------------------------------
@@ -174,14 +209,15 @@ PicturePoint ButtonMiddle(const DialogBox& box, int i);
 // The reset prompt's boxes, in order: its three questions and its closing message.
 DialogBox ResetPromptBox(int step);
 
-// Mouse and keys through xdotool, in coordinates of the window. A run of xdotool that fails
-// fails the test.
-void Xdotool(std::vector<std::string> args);
+// Mouse and keys on the environment's desktop, in coordinates of the window. A tool that
+// fails fails the test.
 void Click(Window w, int x, int y);
-// The xdotool arguments of such a click, to chain several into one run of xdotool.
-std::vector<std::string> ClickAt(Window w, int x, int y);
 void MoveMouse(Window w, int x, int y);
 void Key(Window w, const std::string& keys);
+// xdotool itself, on X11 only.
+void Xdotool(std::vector<std::string> args);
+// The xdotool arguments of a left click, to chain several into one run of xdotool.
+std::vector<std::string> ClickAt(Window w, int x, int y);
 std::string Id(Window w);
 
 // Polls the region until `changes` new frames have been seen or `limit` has passed; returns
@@ -201,6 +237,10 @@ bool PollPicture(Display& x, const Rect& r, Ms limit, Shot& last, Pred pred) {
     std::this_thread::sleep_for(Ms(30));
   }
 }
+
+// Waits for a window of `game` not among `others`, for its start picture, and clicks on to
+// the first question of a run; the window, or 0 when it did not get there.
+Window StartARun(Display& x, const Game& game, const std::vector<Window>& others);
 
 // ---- sound ---------------------------------------------------------------------------
 

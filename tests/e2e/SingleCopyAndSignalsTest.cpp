@@ -38,28 +38,6 @@ bool WaitForError(const Game& game, const std::string& text, Ms limit) {
   return false;
 }
 
-// Starts the game of `game`, waits for its window and its start picture, and clicks on to
-// the first question of a run.
-Window StartARun(Display& x, const Game& game, const std::vector<Window>& others) {
-  Window w = 0;
-  for (auto deadline = Clock::now() + Ms(10000); !w && Clock::now() < deadline;) {
-    for (Window named : x.Named("Q.B."))
-      if (std::find(others.begin(), others.end(), named) == others.end()) w = named;
-    std::this_thread::sleep_for(Ms(20));
-  }
-  if (!w) return 0;
-  const std::optional<Rect> r = x.Geometry(w);
-  if (!r || !WaitForPicture(x, *r, LoadPicture(game.Dir() / "cg" / "00.bmp"), Ms(5000))) return 0;
-  // The start screen, the title, the greeting: a few clicks, each once the last has shown.
-  Shot shot = x.Grab(*r);
-  for (int click = 0; click < 8 && !AnswersOnShow(shot); ++click) {
-    Click(w, 10, 300);
-    shot = NextFrame(x, *r, shot, 2, Ms(1000));
-  }
-  if (!AnswersOnShow(shot)) return 0;
-  return w;
-}
-
 TEST(SingleCopy, ASecondCopyIsRefusedWhileTheFirstRunsAndAllowedOnceItIsKilled) {
   Game first;
   WriteFile(first.Dir() / "dat" / "my.dat", "3\r\n");
