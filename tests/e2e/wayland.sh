@@ -53,8 +53,15 @@ as_account="$become env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=$dir XDG_RUNT
   WAYLAND_DISPLAY=$socket SWAYSOCK=$dir/sway.sock XCURSOR_PATH=$icons XCURSOR_THEME=$theme
   LANG=C.UTF-8"
 
+# Whether the process of a pid file runs; one that has ended but waits for its parent (here
+# whoever adopted it, who may take a while) counts as ended.
+running() {
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
 alive() {
-  [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null
+  [ -f "$1" ] && running "$(cat "$1")"
 }
 
 answers() {
@@ -68,7 +75,7 @@ end() {
     pid=$(cat "$1")
     kill "$pid" 2>/dev/null
     tries=0
-    while kill -0 "$pid" 2>/dev/null && [ $tries -lt 50 ]; do
+    while running "$pid" && [ $tries -lt 50 ]; do
       sleep 0.1
       tries=$((tries + 1))
     done
