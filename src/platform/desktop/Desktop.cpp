@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/desktop/SdlDialogs.h"
 #include "platform/desktop/SdlWaveMixer.h"
 #include "platform/desktop/SdlWindow.h"
+#include "platform/desktop/WaylandDesktop.h"
 #include "platform/desktop/X11Desktop.h"
 
 namespace qb {
@@ -41,15 +43,21 @@ std::string Env(const char* name) {
   return v ? v : "";
 }
 
-// Why neither desktop driver opened, in the terms the player can act on.
-std::string NoDesktop() {
+// How long a Wayland compositor may take to say what it offers before the game counts it as
+// not answering.
+constexpr int kWaylandAnswerMs = 3000;
+
+// Why neither desktop driver opened, in the terms the player can act on; noWayland is what
+// was found wrong with the Wayland compositor before SDL tried it.
+std::string NoDesktop(const std::optional<std::string>& noWayland) {
   const std::string display = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY");
   return "no X11 or Wayland display (" +
          (display.empty() ? std::string("DISPLAY is not set")
                           : "no X server answers at DISPLAY=" + display) +
          "; " +
-         (wayland.empty() ? std::string("WAYLAND_DISPLAY is not set")
-                          : "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland) +
+         (noWayland         ? *noWayland
+          : wayland.empty() ? std::string("WAYLAND_DISPLAY is not set")
+                            : "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland) +
          ")";
 }
 
@@ -93,24 +101,28 @@ class SdlLibrary {
   void OpenVideo() {
     const std::string named = Env("SDL_VIDEODRIVER");
     if (!named.empty()) {
+      if (named == kWayland) {
+        if (const auto why = WaylandUnusable(kWaylandAnswerMs)) {
+          Fail("SDL_VIDEODRIVER=" + named + ", but " + *why);
+        }
+      }
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(SDL_GetError());
       if (!IsDesktopDriver(SDL_GetCurrentVideoDriver())) {
         Fail("SDL_VIDEODRIVER=" + named + " shows no window on the desktop");
       }
       return;
     }
+    std::optional<std::string> noWayland;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
       const char* driver = SDL_GetVideoDriver(i);
       if (!IsDesktopDriver(driver)) continue;
-      // Without either variable libwayland has no socket to look for, and only complains.
-      if (std::strcmp(driver, kWayland) == 0 && Env("WAYLAND_DISPLAY").empty() &&
-          Env("XDG_RUNTIME_DIR").empty()) {
+      if (std::strcmp(driver, kWayland) == 0 && (noWayland = WaylandUnusable(kWaylandAnswerMs))) {
         continue;
       }
       SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
     }
-    Fail(NoDesktop());
+    Fail(NoDesktop(noWayland));
   }
 };
 
