@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
   xvfb xdotool x11-utils
-  sway wayvnc grim
+  sway wayvnc grim nlohmann-json3-dev
 )
 # The fuzz targets are built with clang's libFuzzer; only `make fuzz` asks for them.
 if [[ "${1:-}" == "--fuzz" ]]; then
