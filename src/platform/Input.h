@@ -18,14 +18,23 @@ constexpr int VK_5 = 0x35;
 constexpr int VK_I = 0x49;
 constexpr int VK_F1 = 0x70;
 
+// What a game controller's player pressed, named by where it sits on the pad (South is A on
+// most pads, East is B) rather than by its label, which differs from maker to maker. Up to
+// Right are the D-pad's and the left stick's, pushed that way.
+enum class PadButton {
+  South, East, West, North, Back, Guide, Start, LeftStick, RightStick, LeftShoulder,
+  RightShoulder, Up, Down, Left, Right, Other
+};
+
 struct InputEvent {
-  enum class Type { MouseDown, MouseMove, KeyDown, Close };
+  enum class Type { MouseDown, MouseMove, KeyDown, PadDown, Close };
   Type Kind = Type::Close;
   int X = 0;  // picture pixels, for the mouse events
   int Y = 0;
   MouseButton Button = MouseButton::Left;
   int Key = 0;          // a virtual key code, for KeyDown
-  bool Repeat = false;  // for KeyDown: the key is held down and repeats
+  bool Repeat = false;  // for KeyDown and PadDown: the key or direction is held and repeats
+  PadButton Pad = PadButton::Other;  // for PadDown, a press on any controller
 };
 
 }  // namespace qb

@@ -21,7 +21,7 @@ class Window {
   virtual void Present(const Bitmap& picture) = 0;
   // Waits up to timeoutMs for the next event of the window. False when none came.
   virtual bool WaitEvent(InputEvent& event, int timeoutMs) = 0;
-  // Drops the mouse and key events that have queued up and not been read.
+  // Drops the mouse, key and controller presses that have queued up and not been read.
   virtual void FlushInput() = 0;
 };
 

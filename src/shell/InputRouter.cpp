@@ -10,6 +10,10 @@ bool InputRouter::Deliver(const InputEvent& e) {
     case InputEvent::Type::MouseDown: MouseDown(e.Button, e.X, e.Y); return true;
     case InputEvent::Type::MouseMove: MouseMove(e.X, e.Y); return true;
     case InputEvent::Type::KeyDown: KeyDown(e.Key, e.Repeat); return true;
+    case InputEvent::Type::PadDown:
+      // The game and the recording see only the key the press stands for.
+      if (const int key = PadKey(e.Pad)) KeyDown(key, e.Repeat);
+      return true;
     case InputEvent::Type::Close: Close(); return false;
   }
   return true;

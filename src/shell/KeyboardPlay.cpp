@@ -65,4 +65,25 @@ std::optional<PointerAction> KeyboardAction(int key, bool repeat, int mouseY,
   return a;
 }
 
+namespace {
+
+// Beside the keys' table: a controller's press is played as a key.
+struct PadPlay {
+  PadButton Button;
+  int Key;
+};
+
+constexpr PadPlay kPadKeys[] = {
+    {PadButton::Up, VK_UP},        {PadButton::Down, VK_DOWN}, {PadButton::South, VK_RETURN},
+    {PadButton::Start, VK_RETURN}, {PadButton::West, VK_I},    {PadButton::Back, VK_F1},
+};
+
+}  // namespace
+
+int PadKey(PadButton button) {
+  for (const PadPlay& p : kPadKeys)
+    if (p.Button == button) return p.Key;
+  return 0;
+}
+
 }  // namespace qb

@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard play, for players on a touchpad and for anyone who would rather not aim: each key
 // stands for one thing a player does with the mouse, and the game is given exactly that, down
-// the same path as the mouse, so that it cannot tell the two apart.
+// the same path as the mouse, so that it cannot tell the two apart. A game controller plays
+// through the keys: each of its presses is the key it stands for.
 #include <optional>
 
 #include "platform/Input.h"
@@ -36,5 +37,13 @@ constexpr PicturePoint AnswerRowMiddle(int row) {
 // goes past those two rows. Enter and Space click where the pointer was left, I right-clicks
 // there. A click key held down clicks once; Up and Down repeat.
 std::optional<PointerAction> KeyboardAction(int key, bool repeat, int mouseY, PicturePoint pointer);
+
+// The key a controller's press stands for, 0 for a press that does nothing: the D-pad and the
+// left stick up and down are Up and Down (and repeat as they do); South, A on most pads, is
+// Enter, and so is Start, with which a player begins on any console's title; West uses an
+// item as I; Back (Select) is F1, the reset prompt on the start screen. East and the rest are
+// left alone: nothing in the game goes back, and a press that might answer a question by
+// mistake is worse than one that does nothing.
+int PadKey(PadButton button);
 
 }  // namespace qb

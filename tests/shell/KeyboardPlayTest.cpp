@@ -80,5 +80,28 @@ TEST(KeyboardPlay, EachKeyStandsForOneMouseAction) {
   }
 }
 
+// A controller plays through the keys: each press is the key it stands for, and so the mouse
+// action of that key.
+TEST(KeyboardPlay, EachPadPressIsTheKeyItStandsFor) {
+  const std::pair<PadButton, int> cases[] = {
+      {PadButton::Up, VK_UP},         {PadButton::Down, VK_DOWN},
+      {PadButton::South, VK_RETURN},  {PadButton::Start, VK_RETURN},
+      {PadButton::West, VK_I},        {PadButton::Back, VK_F1},
+      {PadButton::East, 0},           {PadButton::North, 0},
+      {PadButton::Left, 0},           {PadButton::Right, 0},
+      {PadButton::Guide, 0},          {PadButton::LeftShoulder, 0},
+      {PadButton::RightShoulder, 0},  {PadButton::LeftStick, 0},
+      {PadButton::RightStick, 0},     {PadButton::Other, 0},
+  };
+  for (const auto& [button, key] : cases) EXPECT_EQ(PadKey(button), key) << int(button);
+  // Held: the D-pad's repeats move the bar on, a held south clicks no more.
+  const PicturePoint pointer{100, 60};
+  EXPECT_EQ(KeyboardAction(PadKey(PadButton::Down), true, 76, pointer), MoveTo(165, 133));
+  EXPECT_EQ(KeyboardAction(PadKey(PadButton::South), false, 76, pointer), ClickAt(100, 60));
+  EXPECT_EQ(KeyboardAction(PadKey(PadButton::South), true, 76, pointer), kNothing);
+  EXPECT_EQ(KeyboardAction(PadKey(PadButton::West), false, 76, pointer),
+            ClickAt(100, 60, MouseButton::Right));
+}
+
 }  // namespace
 }  // namespace qb::test

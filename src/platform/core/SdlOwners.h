@@ -13,5 +13,6 @@ using SdlRendererOwner = Owned<SDL_Renderer, SDL_DestroyRenderer>;
 using SdlTextureOwner = Owned<SDL_Texture, SDL_DestroyTexture>;
 using SdlRwOwner = Owned<SDL_RWops, SDL_RWclose>;
 using SdlWavOwner = Owned<Uint8, SDL_FreeWAV>;  // the samples SDL_LoadWAV_RW hands out
+using SdlControllerOwner = Owned<SDL_GameController, SDL_GameControllerClose>;
 
 }  // namespace qb

@@ -57,6 +57,7 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height)
   composed_.assign(picture_.size(), 0);
   presenter_ = MakePresenter(window_.get());
   Redraw(true);  // black from the first moment, not whatever the server had there
+  pads_.SetKeyRepeat(DesktopKeyRepeat(window_.get()));
 }
 
 void SdlWindow::SetIcon(const Bitmap& icon) {
@@ -369,13 +370,19 @@ bool SdlWindow::TranslateForBox(const SDL_Event& e, BoxInput& out) {
   }
 }
 
-template <class Take>
-bool SdlWindow::Wait(int timeoutMs, Take take) {
+template <class Take, class TakePad>
+bool SdlWindow::Wait(int timeoutMs, Take take, TakePad takePad) {
   const std::uint64_t deadline =
       MonotonicMilliseconds() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
   for (;;) {
     const std::uint64_t now = MonotonicMilliseconds();
-    const int wait = now >= deadline ? 0 : static_cast<int>(deadline - now);
+    pads_.Update(now);
+    if (std::optional<PadPress> repeat = pads_.TakeRepeat(now)) {
+      if (takePad(*repeat)) return true;
+      continue;
+    }
+    const int wait =
+        std::min(now >= deadline ? 0 : static_cast<int>(deadline - now), pads_.MsUntilDue(now));
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, wait)) {
       if (MonotonicMilliseconds() >= deadline) return false;
@@ -383,7 +390,13 @@ bool SdlWindow::Wait(int timeoutMs, Take take) {
     }
     // SDL says a broken Wayland connection as a quit: not a close the game could answer.
     if (e.type == SDL_QUIT && gone_ && WaylandConnectionBroken(window_.get())) gone_(kDisplayLost);
-    if (!IsEchoOfClose(e) && take(e)) return true;
+    if (IsEchoOfClose(e)) continue;
+    std::optional<PadPress> press;
+    if (pads_.Translate(e, press)) {
+      if (press && takePad(*press)) return true;
+      continue;
+    }
+    if (take(e)) return true;
   }
 }
 
@@ -404,16 +417,33 @@ bool SdlWindow::WaitEvent(InputEvent& event, int timeoutMs) {
     event.Kind = InputEvent::Type::Close;
     return true;
   }
-  return Wait(timeoutMs, [&](const SDL_Event& e) { return Translate(e, event); });
+  return Wait(
+      timeoutMs, [&](const SDL_Event& e) { return Translate(e, event); },
+      [&](const PadPress& p) {
+        event = InputEvent{};
+        event.Kind = InputEvent::Type::PadDown;
+        event.Pad = p.Button;
+        event.Repeat = p.Repeat;
+        return true;
+      });
 }
 
 bool SdlWindow::WaitBoxInput(BoxInput& input, int timeoutMs) {
-  return Wait(timeoutMs, [&](const SDL_Event& e) { return TranslateForBox(e, input); });
+  return Wait(
+      timeoutMs, [&](const SDL_Event& e) { return TranslateForBox(e, input); },
+      [&](const PadPress& p) {
+        input = BoxInput{};
+        input.Kind = BoxInput::Type::Key;
+        input.Key = PadBoxKey(p.Button);
+        input.Repeat = p.Repeat;
+        return input.Key != BoxKey::Other;
+      });
 }
 
 void SdlWindow::FlushInput() {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+  pads_.Flush();
 }
 
 }  // namespace qb

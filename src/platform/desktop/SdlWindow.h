@@ -13,6 +13,7 @@
 #include "platform/core/SdlOwners.h"
 #include "platform/desktop/DialogBox.h"
 #include "platform/desktop/Presenter.h"
+#include "platform/desktop/SdlPads.h"
 
 namespace qb {
 
@@ -57,9 +58,10 @@ class SdlWindow : public Window {
   void UsePresenter(const std::function<std::unique_ptr<Presenter>(SDL_Window*)>& make);
 
  private:
-  // Waits for SDL events until `take` accepts one, at most timeoutMs.
-  template <class Take>
-  bool Wait(int timeoutMs, Take take);
+  // Waits for SDL events until `take` accepts one, or `takePad` a controller's press, at most
+  // timeoutMs.
+  template <class Take, class TakePad>
+  bool Wait(int timeoutMs, Take take, TakePad takePad);
   // Shows the last picture again; a full update repaints the black margin too.
   void Redraw(bool full);
   // Shows the given parts of the last picture; the whole of it when the layout has changed.
@@ -104,6 +106,7 @@ class SdlWindow : public Window {
   int windowedY_ = 0;
   bool closePending_ = false;
   bool closeSeen_ = false;  // the last event was the window's close
+  SdlPads pads_;
 };
 
 }  // namespace qb

@@ -1,6 +1,7 @@
 #include "platform/desktop/X11Desktop.h"
 
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -57,6 +58,22 @@ bool HasWindowManager(SDL_Window* window) {
   bool found = status == Success && type == XA_WINDOW && count == 1;
   if (data) XFree(data);
   return found;
+}
+
+KeyRepeat DesktopKeyRepeat(SDL_Window* window) {
+  KeyRepeat repeat;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    return repeat;
+  }
+  unsigned delay = 0, interval = 0;
+  if (XkbGetAutoRepeatRate(info.info.x11.display, XkbUseCoreKbd, &delay, &interval) &&
+      interval > 0) {
+    repeat.DelayMs = static_cast<int>(delay);
+    repeat.IntervalMs = static_cast<int>(interval);
+  }
+  return repeat;
 }
 
 void WatchForLostDisplay(std::function<void()> lost) {

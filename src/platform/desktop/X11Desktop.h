@@ -6,12 +6,18 @@
 
 #include <functional>
 
+#include "platform/desktop/PadInput.h"
+
 namespace qb {
 
 // Whether a window manager runs on the window's X display. Without one (a bare X server, as
 // the tests use) nobody acts on a request for fullscreen, and the window does it itself.
 // True for a window that is not on X11: there the platform's own fullscreen is trusted.
 bool HasWindowManager(SDL_Window* window);
+
+// How a held key repeats on the window's desktop, for the pads to repeat alike: the X server's
+// setting on X11, the usual values elsewhere (SDL does not tell what a Wayland compositor uses).
+KeyRepeat DesktopKeyRepeat(SDL_Window* window);
 
 // From now on, when the connection to the X server breaks (the server ends, the session is
 // closed), `lost` runs once and the program then ends at once with status 1. Xlib would

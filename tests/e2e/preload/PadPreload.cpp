@@ -1,0 +1,143 @@
+// Game controllers for a machine that has none (and no /dev/uinput to make one): preloaded into
+// the unmodified game, this wraps SDL_Init and SDL_InitSubSystem and, once SDL's joystick layer
+// is up, plugs in a virtual controller through SDL's own virtual-joystick API. SDL gives such a
+// pad its default mapping, in which virtual button i is controller button i and axis i is
+// controller axis i. The test then works the pads by writing lines to the FIFO named by
+// QB_PAD_FIFO:
+//
+//   down P B / up P B    button B of pad P (0 the first) goes down or comes up
+//   tap P B              down, and up again a moment later (longer than the game's poll)
+//   axis P A V           axis A of pad P to V (-32768 to 32767)
+//   plug / unplug P      another pad plugged in / pad P pulled out
+//
+// Presses only reach a window that has the keyboard focus, as for the keys.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Longer than the game's pad poll, so that the game sees the button down before it is up.
+constexpr auto kTapHold = std::chrono::milliseconds(120);
+
+std::mutex pads;
+std::vector<SDL_Joystick*> plugged;  // by pad number; null once pulled out
+bool started = false;
+
+SDL_Joystick* Plug() {
+  SDL_VirtualJoystickDesc desc;
+  SDL_zero(desc);
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "qb test pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0) {
+    std::fprintf(stderr, "pad preload: cannot attach a pad: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  if (!pad) std::fprintf(stderr, "pad preload: cannot open pad %d: %s\n", index, SDL_GetError());
+  return pad;
+}
+
+SDL_Joystick* Pad(std::size_t n) {
+  return n < plugged.size() ? plugged[n] : nullptr;
+}
+
+void Run(const std::string& line) {
+  std::istringstream in(line);
+  std::string what;
+  std::size_t pad = 0;
+  int a = 0, v = 0;
+  in >> what;
+  std::unique_lock<std::mutex> hold(pads);
+  if (what == "plug") {
+    plugged.push_back(Plug());
+  } else if (what == "unplug" && in >> pad && Pad(pad)) {
+    const SDL_JoystickID id = SDL_JoystickInstanceID(Pad(pad));
+    SDL_JoystickClose(Pad(pad));
+    plugged[pad] = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    }
+  } else if ((what == "down" || what == "up") && in >> pad >> a && Pad(pad)) {
+    SDL_JoystickSetVirtualButton(Pad(pad), a, what == "down" ? SDL_PRESSED : SDL_RELEASED);
+  } else if (what == "tap" && in >> pad >> a && Pad(pad)) {
+    SDL_JoystickSetVirtualButton(Pad(pad), a, SDL_PRESSED);
+    hold.unlock();
+    std::this_thread::sleep_for(kTapHold);
+    hold.lock();
+    if (Pad(pad)) SDL_JoystickSetVirtualButton(Pad(pad), a, SDL_RELEASED);
+  } else if (what == "axis" && in >> pad >> a >> v && Pad(pad)) {
+    SDL_JoystickSetVirtualAxis(Pad(pad), a, static_cast<Sint16>(v));
+  } else {
+    std::fprintf(stderr, "pad preload: what is \"%s\"?\n", line.c_str());
+  }
+}
+
+void ReadCommands(std::string fifo) {
+  for (;;) {
+    // Opened again after each writer: a test may write its lines in several goes.
+    FILE* f = std::fopen(fifo.c_str(), "r");
+    if (!f) {
+      std::perror(fifo.c_str());
+      return;
+    }
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, f)) {
+      std::string line(buf);
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+      if (!line.empty()) Run(line);
+    }
+    std::fclose(f);
+  }
+}
+
+void StartOnce() {
+  if (!SDL_WasInit(SDL_INIT_JOYSTICK)) return;
+  {
+    std::lock_guard<std::mutex> hold(pads);
+    if (started) return;
+    started = true;
+    plugged.push_back(Plug());
+  }
+  const char* fifo = std::getenv("QB_PAD_FIFO");
+  if (fifo && *fifo) std::thread(ReadCommands, std::string(fifo)).detach();
+}
+
+template <class F>
+F Real(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+
+int SDL_Init(Uint32 flags) {
+  static const auto real = Real<int (*)(Uint32)>("SDL_Init");
+  const int r = real(flags);
+  if (r == 0) StartOnce();
+  return r;
+}
+
+int SDL_InitSubSystem(Uint32 flags) {
+  static const auto real = Real<int (*)(Uint32)>("SDL_InitSubSystem");
+  const int r = real(flags);
+  if (r == 0) StartOnce();
+  return r;
+}
+
+}  // extern "C"
