@@ -22,8 +22,22 @@ constexpr int VK_F1 = 0x70;
 // most pads, East is B) rather than by its label, which differs from maker to maker. Up to
 // Right are the D-pad's and the left stick's, pushed that way.
 enum class PadButton {
-  South, East, West, North, Back, Guide, Start, LeftStick, RightStick, LeftShoulder,
-  RightShoulder, Up, Down, Left, Right, Other
+  South,
+  East,
+  West,
+  North,
+  Back,
+  Guide,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  Up,
+  Down,
+  Left,
+  Right,
+  Other
 };
 
 struct InputEvent {

@@ -84,14 +84,12 @@ TEST(KeyboardPlay, EachKeyStandsForOneMouseAction) {
 // action of that key.
 TEST(KeyboardPlay, EachPadPressIsTheKeyItStandsFor) {
   const std::pair<PadButton, int> cases[] = {
-      {PadButton::Up, VK_UP},         {PadButton::Down, VK_DOWN},
-      {PadButton::South, VK_RETURN},  {PadButton::Start, VK_RETURN},
-      {PadButton::West, VK_I},        {PadButton::Back, VK_F1},
-      {PadButton::East, 0},           {PadButton::North, 0},
-      {PadButton::Left, 0},           {PadButton::Right, 0},
-      {PadButton::Guide, 0},          {PadButton::LeftShoulder, 0},
-      {PadButton::RightShoulder, 0},  {PadButton::LeftStick, 0},
-      {PadButton::RightStick, 0},     {PadButton::Other, 0},
+      {PadButton::Up, VK_UP},        {PadButton::Down, VK_DOWN}, {PadButton::South, VK_RETURN},
+      {PadButton::Start, VK_RETURN}, {PadButton::West, VK_I},    {PadButton::Back, VK_F1},
+      {PadButton::East, 0},          {PadButton::North, 0},      {PadButton::Left, 0},
+      {PadButton::Right, 0},         {PadButton::Guide, 0},      {PadButton::LeftShoulder, 0},
+      {PadButton::RightShoulder, 0}, {PadButton::LeftStick, 0},  {PadButton::RightStick, 0},
+      {PadButton::Other, 0},
   };
   for (const auto& [button, key] : cases) EXPECT_EQ(PadKey(button), key) << int(button);
   // Held: the D-pad's repeats move the bar on, a held south clicks no more.

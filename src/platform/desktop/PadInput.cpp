@@ -49,8 +49,8 @@ std::optional<PadPress> PadInput::Stick(int pad, Axis axis, int value, std::uint
     want = towardsLess;
   } else if (value >= kStickPush) {
     want = towardsMore;
-  } else if ((value > -kStickRest && value < kStickRest) ||
-             (now == towardsLess && value > 0) || (now == towardsMore && value < 0)) {
+  } else if ((value > -kStickRest && value < kStickRest) || (now == towardsLess && value > 0) ||
+             (now == towardsMore && value < 0)) {
     want = PadButton::Other;
   }
   if (want == now) return std::nullopt;

@@ -52,9 +52,7 @@ SDL_Joystick* Plug() {
   return pad;
 }
 
-SDL_Joystick* Pad(std::size_t n) {
-  return n < plugged.size() ? plugged[n] : nullptr;
-}
+SDL_Joystick* Pad(std::size_t n) { return n < plugged.size() ? plugged[n] : nullptr; }
 
 void Run(const std::string& line) {
   std::istringstream in(line);
