@@ -42,6 +42,11 @@ std::string HelpText(const std::string& saveFolder) {
          "  F1                     on the start screen: offer to reset the count of runs\n"
          "  Alt+Enter, F11         fullscreen on and off\n"
          "\n"
+         "A game controller plays as the keys: D-pad or left stick up and down for Up\n"
+         "and Down, the south button (A) or Start for Enter, the west button (X) for I,\n"
+         "Back for F1. In a box, left and right move the focus, south presses, east (B)\n"
+         "closes. Any pad SDL knows, or one described in SDL_GAMECONTROLLERCONFIG.\n"
+         "\n"
          "The save file (dat/my.dat) and the play records (きろく<N>.txt) of this copy\n"
          "are kept in:\n"
          "  " +
