@@ -12,6 +12,7 @@
 #include "platform/Window.h"
 #include "platform/desktop/LastWords.h"
 #include "platform/desktop/SdlDialogs.h"
+#include "platform/desktop/SdlPads.h"
 #include "platform/desktop/SdlWaveMixer.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/desktop/WaylandDesktop.h"
@@ -81,15 +82,10 @@ class SdlLibrary {
     // of either variable still wins.
     SDL_SetHint("SDL_VIDEO_X11_WMCLASS", kWindowClass);
     SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass);
-    // The window reads the pads itself (SdlPads): SDL would wake every millisecond to do it.
-    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
-    // A controller's buttons by where they sit, not by their labels: the south button is the
-    // one that confirms, on a pad with Nintendo's letters too.
-    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) Fail(SDL_GetError());
     OpenVideo();
     // Without SDL's controller layer the game is still played with the mouse and the keys.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    if (!SdlPads::Start()) {
       std::fprintf(stderr, "qb: game controllers are not available: %s\n", SDL_GetError());
     }
   }

@@ -37,6 +37,15 @@ constexpr Uint32 kLastPadEvent = SDL_CONTROLLERSENSORUPDATE;
 
 }  // namespace
 
+bool SdlPads::Start() {
+  // The window reads the pads itself (Update): SDL would wake every millisecond to do it.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+  // A controller's buttons by where they sit, not by their labels: the south button is the
+  // one that confirms, on a pad with Nintendo's letters too.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+  return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
 bool SdlPads::Translate(const SDL_Event& e, std::optional<PadPress>& press) {
   press.reset();
   const std::uint64_t now = MonotonicMilliseconds();

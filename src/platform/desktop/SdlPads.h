@@ -24,6 +24,10 @@ class SdlPads {
   static constexpr int kPadPollMs = 20;
   static constexpr int kHotPlugPollMs = 500;
 
+  // Starts SDL's controller layer as the game plays with it; false when it cannot, with
+  // SDL's reason in SDL_GetError().
+  static bool Start();
+
   void SetKeyRepeat(KeyRepeat repeat) { input_.SetKeyRepeat(repeat); }
 
   // True when `e` is an event of the pads, which is theirs alone; `press` is then the press
