@@ -17,6 +17,13 @@ constexpr int VK_4 = 0x34;
 constexpr int VK_5 = 0x35;
 constexpr int VK_I = 0x49;
 constexpr int VK_F1 = 0x70;
+// The keys of watching a recording.
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_ADD = 0x6B;        // + on the keypad
+constexpr int VK_SUBTRACT = 0x6D;   // - on the keypad
+constexpr int VK_OEM_PLUS = 0xBB;   // the key with + on it (= + on most layouts)
+constexpr int VK_OEM_MINUS = 0xBD;  // the key with - on it
 
 // What a game controller's player pressed, named by where it sits on the pad (South is A on
 // most pads, East is B) rather than by its label, which differs from maker to maker. Up to

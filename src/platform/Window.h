@@ -56,6 +56,15 @@ class Desktop {
   // is transparent.
   void SetWindowIcon(const Bitmap& icon);
 
+  // A box that is not the player's to answer, as a recorded session played back shows its
+  // own: from now on shown over every picture presented, as it stood when `answer` was given
+  // to it (a confirmation's), until HideAnsweredBox. The window's input stays the caller's
+  // meanwhile. The text is code page 932, UTF-8 for an error, as the dialogs take them.
+  enum class AnsweredBox { Confirm, Message, Error };
+  void ShowAnsweredBox(AnsweredBox kind, const std::string& text,
+                       DialogResult answer = DialogResult::Closed);
+  void HideAnsweredBox();
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -16,6 +16,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       if (c.What != CommandLine::Action::Help) c.What = CommandLine::Action::Version;
     } else if (arg == "--no-record") {
       c.Record = false;
+    } else if (arg == "--watch") {
+      if (c.What == CommandLine::Action::Play) c.What = CommandLine::Action::Watch;
+      // The recording is the next word, unless that is an option.
+      if (i + 1 < argc && argv[i + 1][0] != '-') c.Recording = argv[++i];
     } else {
       c.What = CommandLine::Action::Unknown;
       c.Unknown = arg;
@@ -27,6 +31,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 std::string HelpText(const std::string& saveFolder) {
   return "Usage: qb [--no-record] [--help | --version]\n"
+         "       qb --watch [RECORDING]\n"
          "\n"
          "Q.B. is a small Japanese adventure in one window: a run walks the hero through\n"
          "sixty questions, and every answer moves the hero's level, HP and statistics.\n"
@@ -57,10 +62,18 @@ std::string HelpText(const std::string& saveFolder) {
          " sessions in replays/ there: each session\n"
          "as a script and a draws file, which qb-replay plays back exactly.\n"
          "\n"
+         "\n"
+         "qb --watch plays a recording back in the window, as it was played, with its\n"
+         "sounds and the recorded pointer: RECORDING is its .script file or its name in\n"
+         "replays/, the newest there when none is given. It plays in a copy of its own,\n"
+         "and changes none of the files above. Space pauses and goes on, Right steps one\n"
+         "frame while paused, + and - set the speed (1x, 2x, 4x, 8x), Escape ends it.\n"
+         "\n"
          "Options:\n"
-         "  --no-record   do not record this session\n"
-         "  --help        show this text\n"
-         "  --version     show the version\n";
+         "  --no-record          do not record this session\n"
+         "  --watch [RECORDING]  watch a recorded session\n"
+         "  --help               show this text\n"
+         "  --version            show the version\n";
 }
 
 std::string VersionText() { return std::string("qb ") + QB_VERSION + "\n"; }

@@ -1,15 +1,18 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace qb {
 
 // What the player asked for on the command line. The game itself takes no settings: these
-// only tell about it, or keep this session from being recorded.
+// only tell about it, keep this session from being recorded, or watch a recorded one.
 struct CommandLine {
-  enum class Action { Play, Help, Version, Unknown };
+  enum class Action { Play, Help, Version, Watch, Unknown };
   Action What = Action::Play;
   std::string Unknown;  // the option not understood, for Action::Unknown
   bool Record = true;   // false with --no-record
+  // For Action::Watch: the recording named after --watch; none for the newest.
+  std::optional<std::string> Recording;
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);

@@ -12,6 +12,7 @@
 #include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
+#include "replay/Watch.h"
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
 #include "shell/InputRouter.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qb: %s\n", noFolders->c_str());
     return 1;
   }
+  // Watching a recording touches none of the player's files, so it takes no lock.
+  if (line.What == CommandLine::Action::Watch) return replay::WatchRecording(folders, line.Recording);
 
   try {
     // The first start of an installed copy makes the player's folder; one that cannot be

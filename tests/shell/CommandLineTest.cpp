@@ -1,5 +1,5 @@
-// What the command line asks for: the game takes no settings, only --help, --version and
-// --no-record.
+// What the command line asks for: the game takes no settings, only --help, --version,
+// --no-record and --watch.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -16,6 +16,7 @@ TEST(CommandLine, OptionsAndWhatTheyAskFor) {
     Action what;
     const char* unknown;
     bool record = true;
+    const char* recording = nullptr;  // after --watch
   };
   const Case cases[] = {
       {{}, Action::Play, ""},
@@ -31,6 +32,13 @@ TEST(CommandLine, OptionsAndWhatTheyAskFor) {
       {{"--no-record", "--help"}, Action::Help, "", false},
       {{"--version", "--no-record"}, Action::Version, "", false},
       {{"--no-recording"}, Action::Unknown, "--no-recording"},
+      {{"--watch"}, Action::Watch, ""},
+      {{"--watch", "2026-12-18T10-11-12"}, Action::Watch, "", true, "2026-12-18T10-11-12"},
+      {{"--watch", "/tmp/a b.script", "--no-record"}, Action::Watch, "", false, "/tmp/a b.script"},
+      {{"--watch", "--no-record"}, Action::Watch, "", false},
+      {{"--watch", "one", "two"}, Action::Unknown, "two"},
+      {{"--watch", "--help"}, Action::Help, ""},
+      {{"--help", "--watch"}, Action::Help, ""},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv = {"qb"};
@@ -40,6 +48,9 @@ TEST(CommandLine, OptionsAndWhatTheyAskFor) {
     EXPECT_EQ(line.Unknown, c.unknown);
     if (line.What != Action::Unknown) {
       EXPECT_EQ(line.Record, c.record);
+    }
+    if (line.What == Action::Watch) {
+      EXPECT_EQ(line.Recording.value_or("(none)"), c.recording ? c.recording : "(none)");
     }
   }
 }
@@ -51,6 +62,7 @@ TEST(CommandLine, HelpNamesTheSaveFolderOfThisCopy) {
   EXPECT_NE(help.find("--version"), std::string::npos);
   EXPECT_NE(help.find("--no-record"), std::string::npos);
   EXPECT_NE(help.find("replays/"), std::string::npos) << "the recordings' folder";
+  EXPECT_NE(help.find("--watch [RECORDING]"), std::string::npos);
   for (const char* key : {"1 to 5", "Up, Down", "Enter, Space", "  I "})
     EXPECT_NE(help.find(key), std::string::npos) << key;
 }

@@ -5,6 +5,7 @@
 #include "platform/Cp932.h"
 #include "platform/Errors.h"
 #include "platform/headless/Headless.h"
+#include "replay/Dispatch.h"
 #include "replay/Replay.h"
 #include "shell/Application.h"
 #include "shell/TForm1.h"
@@ -127,39 +128,18 @@ struct Driver {
 
   // Runs the commands in order; a close ends the script there. True when it did.
   bool Execute(const std::vector<Command>& commands, std::ostream& out) {
-    auto handle = [this](auto&& f) { RunHandler(form, f); };
     const std::vector<bool> seen = SeenCommands(commands);
     for (std::size_t index = 0; index < commands.size(); ++index) {
       const Command& c = commands[index];
       form.cg.HoldDrawing(!seen[index]);
       switch (c.Kind) {
-        case Command::Type::Click:
-          handle([&] { form.cgMouseDown(MouseButton::Left, c.X, c.Y); });
-          break;
-        case Command::Type::Middle:
-          handle([&] { form.cgMouseDown(MouseButton::Middle, c.X, c.Y); });
-          break;
-        case Command::Type::Right:
-          handle([&] { form.cgMouseDown(MouseButton::Right, c.X, c.Y); });
-          break;
-        case Command::Type::Move: form.cgMouseMove(c.X, c.Y); break;
-        case Command::Type::Key: {
-          int key = c.Y;
-          handle([&] { form.FormKeyDown(key); });
-          break;
-        }
-        case Command::Type::Answer:
-          services.Dialogs.Replies.push_back(c.Text == "yes"  ? DialogResult::Yes
-                                             : c.Text == "no" ? DialogResult::No
-                                                              : DialogResult::Closed);
-          break;
+        case Command::Type::Answer: services.Dialogs.Replies.push_back(ReplyOf(c)); break;
         case Command::Type::Frame:
           // Held frames still run in full (the reveal, the shimmer, the timer) but leave the
           // picture's pixels alone; of one command's frames only the last can be seen.
           for (int i = 0; i < c.Y; ++i) {
             form.cg.HoldDrawing(!(seen[index] && i + 1 == c.Y));
-            services.Clock.AddSeconds(form.Timer1.Interval / 1000.0);
-            handle([&] { form.Timer1Timer(); });
+            RunFrame(form, services.Clock);
           }
           break;
         case Command::Type::Dump: Dump(out); break;
@@ -171,7 +151,8 @@ struct Driver {
           }
           break;
         }
-        case Command::Type::Close: handle([&] { form.FormClose(); }); return true;
+        case Command::Type::Close: DeliverInput(form, c); return true;
+        default: DeliverInput(form, c);
       }
     }
     return false;

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Bitmap.h"
+#include "platform/Cp932.h"
 #include "platform/Window.h"
 #include "platform/desktop/LastWords.h"
 #include "platform/desktop/SdlDialogs.h"
@@ -171,6 +173,9 @@ struct Desktop::Impl {
   std::unique_ptr<FrameWindow> frames;
   SdlDialogs dialogs;
   std::function<void()> lastWords;
+  // The answered box on show, and its pixels, which the window reads while it shows them.
+  std::optional<DialogBox> answered;
+  Bitmap answeredPixels;
 };
 
 Desktop::Desktop(const std::string& title, int width, int height)
@@ -197,5 +202,41 @@ void Desktop::SetDisplayLost(std::function<void()> lastWords) {
   impl_->lastWords = std::move(lastWords);
 }
 void Desktop::SetWindowIcon(const Bitmap& icon) { impl_->window.SetIcon(icon); }
+
+void Desktop::ShowAnsweredBox(AnsweredBox kind, const std::string& text, DialogResult answer) {
+  HideAnsweredBox();
+  SdlWindow& window = impl_->window;
+  const BoxKind box = kind == AnsweredBox::Confirm   ? BoxKind::Confirm
+                      : kind == AnsweredBox::Message ? BoxKind::Message
+                                                     : BoxKind::Error;
+  const std::u32string codePoints =
+      kind == AnsweredBox::Error ? CodePointsFromUtf8(text) : CodePointsFromSjis(text);
+  DialogBox& shown =
+      impl_->answered.emplace(box, codePoints, window.PictureWidth(), window.PictureHeight());
+  // The pointer on what was pressed: the answer's button, or the close box.
+  constexpr int kNo = 1;
+  PixelRect on = shown.CloseBox();
+  if (answer == DialogResult::Yes || kind != AnsweredBox::Confirm) on = shown.Button(0);
+  if (answer == DialogResult::No && kind == AnsweredBox::Confirm) {
+    BoxInput right;
+    right.Kind = BoxInput::Type::Key;
+    right.Key = BoxKey::Right;
+    shown.Handle(right);
+    on = shown.Button(kNo);
+  }
+  BoxInput hover;
+  hover.Kind = BoxInput::Type::Move;
+  hover.X = on.X + on.W / 2;
+  hover.Y = on.Y + on.H / 2;
+  shown.Handle(hover);
+  shown.Render(impl_->answeredPixels);
+  window.ShowBox(&impl_->answeredPixels, shown.Frame());
+}
+
+void Desktop::HideAnsweredBox() {
+  if (!impl_->answered) return;
+  impl_->window.ShowBox(nullptr, {});
+  impl_->answered.reset();
+}
 
 }  // namespace qb

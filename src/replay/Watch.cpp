@@ -1,0 +1,373 @@
+#include "replay/Watch.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Errors.h"
+#include "platform/InputFile.h"
+#include "platform/Window.h"
+#include "platform/headless/FixedClock.h"
+#include "platform/headless/ScriptedRandom.h"
+#include "replay/Dispatch.h"
+#include "replay/Replay.h"
+#include "replay/WatchClock.h"
+#include "replay/WatchControls.h"
+#include "replay/WatchOverlay.h"
+#include "shell/Application.h"
+#include "shell/TForm1.h"
+#include "storage/SaveFiles.h"
+#include "storage/ScratchFolder.h"
+
+namespace qb::replay {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kScriptSuffix = ".script";
+constexpr std::string_view kDrawsSuffix = ".draws";
+// Far beyond any session a player sits through (an hour is about a megabyte of script), and
+// small enough to read whole.
+constexpr std::int64_t kRecordingLimit = std::int64_t{64} << 20;
+constexpr char kRecordingLimitText[] = "64 MB";
+// How long a recorded box stands before it is answered as it was, in the session's time.
+constexpr int kBoxMomentMs = 1500;
+// The exit statuses qb-replay gives the same faults.
+constexpr int kUnwatchable = 2;
+constexpr int kOutOfDraws = 3;
+constexpr char kTitle[] = "Q.B. \u2014 watching";
+// The first line of every recording: "# qb 1.0.0: the session of 2026-12-18 10:11:12".
+constexpr std::string_view kVersionLead = "# qb ";
+
+// What the replay parser says, as the watch says it: of the script it names, without the
+// replay tool's own name.
+std::string Reworded(const std::string& message, const std::string& file) {
+  constexpr std::string_view kTool = "qb-replay: ";
+  std::string_view rest = message;
+  if (rest.starts_with(kTool)) rest.remove_prefix(kTool.size());
+  if (file.empty() || rest.starts_with(file)) return std::string(rest);
+  return file + ": " + std::string(rest);
+}
+
+std::string ReadWhole(const std::string& path, const std::string& what) {
+  InputFile file(path);
+  if (!file.IsOpen()) throw BadInput{"cannot read the " + what + " " + path + ": " + file.Why()};
+  std::optional<std::string> text = file.ReadAll(kRecordingLimit);
+  if (!text) throw BadInput{"cannot read the " + what + " " + path + ": " + file.Why()};
+  if (static_cast<std::int64_t>(text->size()) > kRecordingLimit) {
+    throw BadInput{"the " + what + " " + path + " is larger than " + kRecordingLimitText +
+                   ", more than any recording"};
+  }
+  return std::move(*text);
+}
+
+// The version of the game that made the recording, from its first line; none for a script
+// that does not begin so.
+std::optional<std::string> RecordedVersion(std::string_view script) {
+  if (!script.starts_with(kVersionLead)) return std::nullopt;
+  script.remove_prefix(kVersionLead.size());
+  const std::size_t end = script.find_first_of(": \r\n");
+  if (end == std::string_view::npos || script[end] != ':') return std::nullopt;
+  return std::string(script.substr(0, end));
+}
+
+struct Recording {
+  std::string Script;
+  std::string Draws;
+  int PlayCount = 0;
+  std::vector<Command> Commands;
+  std::vector<std::int64_t> DrawnValues;
+};
+
+std::string DrawsFileOf(const std::string& script) {
+  std::string_view stem = script;
+  if (stem.ends_with(kScriptSuffix)) stem.remove_suffix(kScriptSuffix.size());
+  return std::string(stem) + std::string(kDrawsSuffix);
+}
+
+// Reads and checks the whole recording before anything plays. Throws BadInput.
+Recording Load(const std::string& script) {
+  Recording r;
+  r.Script = script;
+  r.Draws = DrawsFileOf(script);
+  const std::string text = ReadWhole(r.Script, "script");
+  if (std::optional<std::string> version = RecordedVersion(text);
+      version && *version != QB_VERSION) {
+    throw BadInput{r.Script + ": line 1: recorded by qb " + *version + ", and this is qb " +
+                   QB_VERSION + ", which may play it otherwise"};
+  }
+  const std::optional<int> count = RecordedPlayCount(text);
+  if (!count) {
+    throw BadInput{r.Script + ": line 2: no count of runs at the start, which every " +
+                   "recording names, so it cannot be played as it was"};
+  }
+  r.PlayCount = *count;
+  try {
+    std::istringstream in(text);
+    // A cut last line is said at the end, in the window.
+    std::ostringstream notes;
+    r.Commands = ParseScript(in, &notes);
+  } catch (const BadInput& bad) {
+    throw BadInput{Reworded(bad.Message, r.Script)};
+  }
+  const std::string draws = ReadWhole(r.Draws, "draws file");
+  try {
+    std::istringstream in(draws);
+    r.DrawnValues = ParseDraws(in, r.Draws);
+  } catch (const BadInput& bad) {
+    throw BadInput{Reworded(bad.Message, r.Draws)};
+  }
+  return r;
+}
+
+// The recording's name as the title shows it: its file's, without .script.
+std::string NameOf(const std::string& script) {
+  std::string name = fs::path(script).filename().string();
+  if (std::string_view(name).ends_with(kScriptSuffix))
+    name.resize(name.size() - kScriptSuffix.size());
+  return name;
+}
+
+bool IsFile(const fs::path& p) {
+  std::error_code ignored;
+  return fs::is_regular_file(p, ignored);
+}
+
+// The watch of one recording in the window: the form runs on the recording's draws and
+// answers, in the scratch copy, and shows what it drew with the recorded pointer over it.
+// It is the form's dialogs too: the recorded answers show their boxes for a moment.
+class Watcher : public Dialogs {
+ public:
+  Watcher(Desktop& desktop, const Recording& recording, const std::string& folder)
+      : desktop_(desktop),
+        window_(desktop.MainWindow()),
+        recording_(recording),
+        clock_(MonotonicMilliseconds()),
+        random_(recording.DrawnValues),
+        form_({desktop.Mixer(), *this, formClock_, random_, PortableFolders(folder)}),
+        overlay_(form_.cg.Width(), form_.cg.Height()) {}
+
+  // Plays to the end of the recording, then shows its last picture until the viewer is done.
+  // Returns the exit status.
+  int Play() {
+    RunHandler(form_, [&] { form_.FormCreate(); });
+    Present();
+    bool closed = false;
+    try {
+      for (const Command& c : recording_.Commands) {
+        if (ended_) break;
+        line_ = c.Line;
+        closed = Run(c);
+        if (closed) break;
+      }
+    } catch (const OutOfDraws&) {
+      Present();
+      const std::string why = recording_.Draws + ": out of draws at line " + std::to_string(line_) +
+                              " of " + recording_.Script;
+      std::fprintf(stderr, "qb: %s\n", why.c_str());
+      desktop_.ModalDialogs().ShowError(why);
+      return kOutOfDraws;
+    }
+    if (!ended_) {
+      if (!closed) {
+        const std::string where =
+            recording_.Commands.empty()
+                ? std::string("before its first line")
+                : "at line " + std::to_string(recording_.Commands.back().Line);
+        std::fprintf(stderr, "qb: the recording %s is cut short: it ends %s, without its close\n",
+                     recording_.Script.c_str(), where.c_str());
+        note_ = "The recording is cut short: it ends " + where + ".";
+      } else {
+        note_ = "The recording ends here: the session was closed.";
+      }
+      Present();
+      while (!ended_) Pump(WatchClock::kPausedWaitMs);
+    }
+    form_.FormDestroy();
+    return 0;
+  }
+
+  // The form's dialogs: each stands for a moment, then takes the recorded answer.
+  DialogResult Confirm(const std::string& text) override {
+    DialogResult answer = DialogResult::Closed;  // as qb-replay: no recorded answer, the close box
+    if (!replies_.empty()) {
+      answer = replies_.front();
+      replies_.pop_front();
+    }
+    ShowMoment(Desktop::AnsweredBox::Confirm, text, answer);
+    return answer;
+  }
+  void Message(const std::string& text) override {
+    ShowMoment(Desktop::AnsweredBox::Message, text, DialogResult::Closed);
+  }
+  void ShowError(const std::string& utf8Text) override {
+    std::fprintf(stderr, "qb: %s\n", utf8Text.c_str());
+    ShowMoment(Desktop::AnsweredBox::Error, utf8Text, DialogResult::Closed);
+  }
+
+ private:
+  // Runs one command; true when it closed the session.
+  bool Run(const Command& c) {
+    switch (c.Kind) {
+      case Command::Type::Answer: replies_.push_back(ReplyOf(c)); return false;
+      case Command::Type::Frame:
+        for (int i = 0; i < c.Y && !ended_; ++i) {
+          WaitForFrame();
+          if (ended_) break;
+          RunFrame(form_, formClock_);
+          Present();
+        }
+        return false;
+      case Command::Type::Dump:
+      case Command::Type::Shot: return false;  // a watch writes nothing and prints nothing
+      case Command::Type::Click:
+      case Command::Type::Middle:
+      case Command::Type::Right:
+      case Command::Type::Move: pointer_ = PicturePoint{c.X, c.Y}; break;
+      case Command::Type::Key:
+      case Command::Type::Close: break;
+    }
+    DeliverInput(form_, c);
+    return c.Kind == Command::Type::Close;
+  }
+
+  void WaitForFrame() {
+    for (;;) {
+      if (clock_.TakeFrame(form_.Timer1.Interval, MonotonicMilliseconds())) return;
+      Pump(clock_.WaitMs(MonotonicMilliseconds()));
+      if (ended_) return;
+    }
+  }
+
+  void ShowMoment(Desktop::AnsweredBox kind, const std::string& text, DialogResult answer) {
+    // Once the viewer has gone the step runs on to its end without its boxes.
+    if (ended_) return;
+    desktop_.ShowAnsweredBox(kind, text, answer);
+    clock_.BeginMoment(kBoxMomentMs, MonotonicMilliseconds());
+    while (!ended_ && !clock_.MomentOver(MonotonicMilliseconds())) {
+      Pump(clock_.MomentWaitMs(MonotonicMilliseconds()));
+    }
+    desktop_.HideAnsweredBox();
+  }
+
+  // Waits up to waitMs for the viewer's input and takes all that has come.
+  void Pump(int waitMs) {
+    InputEvent e;
+    for (bool got = window_.WaitEvent(e, waitMs); got && !ended_; got = window_.WaitEvent(e, 0)) {
+      const std::optional<WatchControl> control = WatchControlOf(e);
+      if (!control) continue;
+      const std::uint64_t now = MonotonicMilliseconds();
+      switch (*control) {
+        case WatchControl::PauseOrResume: clock_.PauseOrResume(now); break;
+        case WatchControl::Step: clock_.Step(now); break;
+        case WatchControl::Faster: clock_.Faster(now); break;
+        case WatchControl::Slower: clock_.Slower(now); break;
+        case WatchControl::End: ended_ = true; break;
+      }
+      if (!ended_) Present();  // the state shows at once, paused or not
+    }
+  }
+
+  // What the top right corner says: nothing while playing at the game's own pace.
+  std::string State() const {
+    if (!note_.empty()) return "";
+    std::string state = clock_.Paused() ? "paused" : "";
+    if (clock_.Speed() != 1)
+      state += (state.empty() ? "" : " ") + std::to_string(clock_.Speed()) + "x";
+    return state;
+  }
+
+  void Present() { window_.Present(overlay_.Compose(form_.cg, pointer_, State(), note_)); }
+
+  Desktop& desktop_;
+  Window& window_;
+  const Recording& recording_;
+  WatchClock clock_;
+  FixedClock formClock_;
+  ScriptedRandom random_;
+  std::deque<DialogResult> replies_;
+  TForm1 form_;
+  WatchOverlay overlay_;
+  std::optional<PicturePoint> pointer_;
+  std::string note_;
+  int line_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+std::string FindRecording(const std::string& replaysFolder,
+                          const std::optional<std::string>& name) {
+  if (name) {
+    for (const fs::path& p : {fs::path(*name), fs::path(replaysFolder) / *name,
+                              fs::path(replaysFolder) / (*name + std::string(kScriptSuffix))}) {
+      if (IsFile(p)) return p.string();
+    }
+    throw BadInput{"no recording " + *name + ", neither as a file nor in " + replaysFolder};
+  }
+  // The newest: the last written, and of those written in the same instant the last by name.
+  std::optional<std::pair<fs::file_time_type, std::string>> newest;
+  std::error_code error;
+  for (fs::directory_iterator it(replaysFolder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string file = it->path().string();
+    if (!std::string_view(file).ends_with(kScriptSuffix) || !IsFile(it->path())) continue;
+    std::error_code ignored;
+    const auto written = fs::last_write_time(it->path(), ignored);
+    if (!newest || std::make_pair(written, file) > *newest) newest.emplace(written, file);
+  }
+  if (!newest) throw BadInput{"no recording to watch in " + replaysFolder};
+  return newest->second;
+}
+
+int WatchRecording(const GameFolders& folders, const std::optional<std::string>& name) {
+  std::optional<std::string> script;
+  std::optional<std::string> notFound;
+  try {
+    script = FindRecording(folders.Save + kReplaysFolder, name);
+  } catch (const BadInput& bad) {
+    notFound = bad.Message;
+  }
+  try {
+    Desktop desktop(script ? std::string(kTitle) + " " + NameOf(*script) : kTitle, 512, 384);
+    try {
+      Bitmap icon;
+      icon.LoadFromFile(folders.Data + "/cg/icon.bmp");
+      desktop.SetWindowIcon(icon);
+    } catch (const PictureError&) {
+      // A window without its icon is still the game's.
+    }
+    auto refuse = [&](const std::string& why, int status) {
+      std::fprintf(stderr, "qb: %s\n", why.c_str());
+      desktop.ModalDialogs().ShowError(why);
+      return status;
+    };
+    if (notFound) return refuse(*notFound, kUnwatchable);
+    std::optional<Recording> recording;
+    try {
+      recording = Load(*script);
+    } catch (const BadInput& bad) {
+      return refuse(bad.Message, kUnwatchable);
+    }
+    std::optional<ScratchFolder> scratch;
+    try {
+      scratch.emplace(folders.Data, recording->PlayCount);
+    } catch (const FileError& e) {
+      return refuse(e.what(), 1);
+    }
+    Watcher watcher(desktop, *recording, scratch->Path());
+    return watcher.Play();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "qb: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace qb::replay
