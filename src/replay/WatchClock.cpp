@@ -15,12 +15,12 @@ void WatchClock::Catch(std::uint64_t nowMs) {
 void WatchClock::PauseOrResume(std::uint64_t nowMs) {
   Catch(nowMs);
   paused_ = !paused_;
-  stepped_ = false;
+  steps_ = 0;
 }
 
 void WatchClock::Step(std::uint64_t nowMs) {
   Catch(nowMs);
-  if (paused_) stepped_ = true;
+  if (paused_) ++steps_;
 }
 
 void WatchClock::Faster(std::uint64_t nowMs) {
@@ -36,8 +36,8 @@ void WatchClock::Slower(std::uint64_t nowMs) {
 bool WatchClock::TakeFrame(int intervalMs, std::uint64_t nowMs) {
   Catch(nowMs);
   if (paused_) {
-    if (!stepped_) return false;
-    stepped_ = false;
+    if (steps_ == 0) return false;
+    --steps_;
     // Playing on after a step goes on from here, not from where the frames stood.
     nextFrameMs_ = sessionMs_ + intervalMs;
     return true;
@@ -48,7 +48,7 @@ bool WatchClock::TakeFrame(int intervalMs, std::uint64_t nowMs) {
 }
 
 int WatchClock::RealMsUntil(double sessionMs) const {
-  if (paused_) return stepped_ ? 0 : kPausedWaitMs;
+  if (paused_) return steps_ > 0 ? 0 : kPausedWaitMs;
   if (sessionMs <= sessionMs_) return 0;
   return static_cast<int>(std::ceil((sessionMs - sessionMs_) / Speed()));
 }
@@ -67,13 +67,12 @@ void WatchClock::BeginMoment(int ms, std::uint64_t nowMs) {
 bool WatchClock::MomentOver(std::uint64_t nowMs) {
   Catch(nowMs);
   if (paused_) {
-    if (!stepped_) return false;
-    stepped_ = false;
+    if (steps_ == 0) return false;
+    --steps_;
     return true;
   }
   if (sessionMs_ < momentEndMs_) return false;
-  // The frames that fell due while the box stood were not drawn then, as the game's were
-  // not while its box stood: they go on from here.
+  // The frames due while the box stood come after it, at their pace, without a rush.
   nextFrameMs_ = std::max(nextFrameMs_, sessionMs_);
   return true;
 }

@@ -19,8 +19,8 @@ class WatchClock {
 
   // The viewer's controls.
   void PauseOrResume(std::uint64_t nowMs);
-  // While paused: the next frame is due at once, and so is the end of a moment being held.
-  // Nothing while playing.
+  // While paused: the next frame is due at once, or the end of a moment being held; each
+  // step one frame. Nothing while playing.
   void Step(std::uint64_t nowMs);
   void Faster(std::uint64_t nowMs);
   void Slower(std::uint64_t nowMs);
@@ -51,7 +51,7 @@ class WatchClock {
   double nextFrameMs_ = 0;  // the first frame is due at once
   double momentEndMs_ = 0;
   bool paused_ = false;
-  bool stepped_ = false;  // a step asked for while paused and not yet taken
+  int steps_ = 0;  // steps asked for while paused and not yet taken
   std::size_t speed_ = 0;
 };
 
