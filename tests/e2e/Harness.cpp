@@ -361,7 +361,8 @@ Game::~Game() {
   }
 }
 
-void Game::Start(const std::vector<std::string>& drop, const std::vector<std::string>& add) {
+void Game::Start(const std::vector<std::string>& drop, const std::vector<std::string>& add,
+                 const std::vector<std::string>& args) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string_view v(*e);
@@ -388,9 +389,10 @@ void Game::Start(const std::vector<std::string>& drop, const std::vector<std::st
   // A group of its own, so that nothing the game might start outlives the test.
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attr, 0);
-  const std::vector<std::string> argv = {(dir_ / "qb").string()};
-  std::vector<char*> args = Argv(argv), envp = Argv(env);
-  int r = posix_spawn(&pid_, args[0], &files, &attr, args.data(), envp.data());
+  std::vector<std::string> argv = {(dir_ / "qb").string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> argp = Argv(argv), envp = Argv(env);
+  int r = posix_spawn(&pid_, argp[0], &files, &attr, argp.data(), envp.data());
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attr);
   if (r != 0) throw std::runtime_error("cannot start the game: " + std::string(strerror(r)));

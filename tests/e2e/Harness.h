@@ -110,9 +110,11 @@ class Game {
   std::vector<fs::path> HarnessFiles() const;
 
   // Starts the binary in its own process group, with sound going to SDL's disk driver,
-  // without the environment variables named in `drop` and with the NAME=value of `add`. The
-  // folder is removed afterwards unless the test failed or $QB_E2E_KEEP is set.
-  void Start(const std::vector<std::string>& drop = {}, const std::vector<std::string>& add = {});
+  // without the environment variables named in `drop`, with the NAME=value of `add` and with
+  // `args` on its command line. The folder is removed afterwards unless the test failed or
+  // $QB_E2E_KEEP is set.
+  void Start(const std::vector<std::string>& drop = {}, const std::vector<std::string>& add = {},
+             const std::vector<std::string>& args = {});
   bool Running();
   // The exit code once the game has ended by itself within `limit`; nullopt when it had to
   // be killed.
