@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Watching a recording touches none of the player's files, so it takes no lock.
-  if (line.What == CommandLine::Action::Watch) return replay::WatchRecording(folders, line.Recording);
+  if (line.What == CommandLine::Action::Watch)
+    return replay::WatchRecording(folders, line.Recording);
 
   try {
     // The first start of an installed copy makes the player's folder; one that cannot be
