@@ -24,6 +24,7 @@
 #include "shell/Application.h"
 #include "shell/TForm1.h"
 #include "storage/SaveFiles.h"
+#include "shell/Recorder.h"
 #include "storage/ScratchFolder.h"
 
 namespace qb::replay {
