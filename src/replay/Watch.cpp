@@ -13,6 +13,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/InputFile.h"
+#include "platform/Process.h"
 #include "platform/Window.h"
 #include "platform/headless/FixedClock.h"
 #include "platform/headless/ScriptedRandom.h"
@@ -22,9 +23,9 @@
 #include "replay/WatchControls.h"
 #include "replay/WatchOverlay.h"
 #include "shell/Application.h"
+#include "shell/Recorder.h"
 #include "shell/TForm1.h"
 #include "storage/SaveFiles.h"
-#include "shell/Recorder.h"
 #include "storage/ScratchFolder.h"
 
 namespace qb::replay {
@@ -336,6 +337,8 @@ int WatchRecording(const GameFolders& folders, const std::optional<std::string>&
   } catch (const BadInput& bad) {
     notFound = bad.Message;
   }
+  // A hang-up or a terminate ends the watch as its close does, so the scratch copy goes too.
+  HangUpAsTerminate();
   try {
     Desktop desktop(script ? std::string(kTitle) + " " + NameOf(*script) : kTitle, 512, 384);
     try {

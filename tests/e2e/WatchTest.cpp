@@ -3,6 +3,8 @@
 // leaves every file of the player's as the session left it and records nothing of its own.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
@@ -261,8 +263,9 @@ TEST_F(Watch, ARecordingCutShortEndsWithTheLineThatSaysWhere) {
   WriteFile(replays / "cut.script", script);
   fs::copy_file(replays / (scripts[0].stem().string() + ".draws"), replays / "cut.draws");
 
+  PrivateTmp tmp;
   Game& watch = watches_.emplace_back(Game::SameFolderAs{game_});
-  watch.Start({}, {}, {"--watch", "cut"});
+  watch.Start({}, {tmp.Variable()}, {"--watch", "cut"});
   const Window w = WaitWindowNamed(x_, "Q.B. \u2014 watching cut", Ms(10000));
   ASSERT_NE(w, 0u) << watch.Errors();
   const std::optional<Rect> r = x_.Geometry(w);
@@ -278,9 +281,24 @@ TEST_F(Watch, ARecordingCutShortEndsWithTheLineThatSaysWhere) {
   Keep(shot, "watch-cut");
   EXPECT_NE(watch.Errors().find("cut.script is cut short"), std::string::npos) << watch.Errors();
   Key(w, "Escape");
-  const std::optional<int> code = watch.WaitExit(Ms(10000));
+  std::optional<int> code = watch.WaitExit(Ms(10000));
   ASSERT_TRUE(code);
   EXPECT_EQ(*code, 0) << watch.Errors();
+  EXPECT_TRUE(tmp.Empty()) << "the scratch copy was left behind";
+
+  // Ended from outside while it plays (its terminal closed), it still takes its scratch copy with
+  // it.
+  Game& killed = watches_.emplace_back(Game::SameFolderAs{game_});
+  killed.Start({}, {tmp.Variable()}, {"--watch", "cut"});
+  ASSERT_NE(WaitWindowNamed(x_, "Q.B. \u2014 watching cut", Ms(10000)), 0u) << killed.Errors();
+  const auto deadline = Clock::now() + Ms(5000);
+  while (tmp.Empty() && Clock::now() < deadline) std::this_thread::sleep_for(Ms(20));
+  EXPECT_FALSE(tmp.Empty()) << "no scratch copy";
+  killed.Signal(SIGHUP);  // the terminal it was started from closed
+  code = killed.WaitExit(Ms(10000));
+  ASSERT_TRUE(code) << killed.Errors();
+  EXPECT_EQ(*code, 0) << killed.Errors();
+  EXPECT_TRUE(tmp.Empty()) << "the scratch copy was left behind after a hang-up";
 }
 
 TEST_F(Watch, ARecordingThatCannotBeWatchedIsSaidInTheErrorBox) {
