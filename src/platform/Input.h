@@ -16,6 +16,11 @@ constexpr int VK_3 = 0x33;
 constexpr int VK_4 = 0x34;
 constexpr int VK_5 = 0x35;
 constexpr int VK_I = 0x49;
+constexpr int VK_NUMPAD1 = 0x61;  // the keypad's digits, whatever Num Lock says
+constexpr int VK_NUMPAD2 = 0x62;
+constexpr int VK_NUMPAD3 = 0x63;
+constexpr int VK_NUMPAD4 = 0x64;
+constexpr int VK_NUMPAD5 = 0x65;
 constexpr int VK_F1 = 0x70;
 // The keys of watching a recording.
 constexpr int VK_ESCAPE = 0x1B;

@@ -33,6 +33,10 @@ struct Viewport {
   // The picture pixel under a point given in window units; none on the black margin.
   std::optional<PicturePoint> ToPicture(int windowX, int windowY) const;
 
+  // The point in window units over the middle of a picture pixel, as near as the window's
+  // units allow: where a pointer put on that pixel goes. ToPicture of it is the pixel again.
+  PicturePoint ToWindow(PicturePoint picture) const;
+
   int ShownWidth() const { return PictureWidth * Scale; }
   int ShownHeight() const { return PictureHeight * Scale; }
 };

@@ -6,6 +6,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Input.h"
+#include "platform/Viewport.h"
 #include "platform/WaveMixer.h"
 
 namespace qb {
@@ -23,6 +24,10 @@ class Window {
   virtual bool WaitEvent(InputEvent& event, int timeoutMs) = 0;
   // Drops the mouse, key and controller presses that have queued up and not been read.
   virtual void FlushInput() = 0;
+  // Puts the desktop's pointer over the middle of a picture pixel, when it is in the window
+  // (a pointer elsewhere on the desktop is the player's business); the game hears no move
+  // from it, since whoever warps has told the game already.
+  virtual void WarpPointer(PicturePoint at) = 0;
 };
 
 // Milliseconds of a monotonic clock, for the frame timer.
@@ -49,9 +54,13 @@ class Desktop {
   // returns how many milliseconds may pass before it is due again.
   void SetModalIdle(std::function<int()> idle);
   // Called once if the display goes away while the game runs (the X server ends, the session
-  // is closed), just before the program ends with status 1: the last moment to save. Nothing
-  // can be shown by then; the dialogs write to standard error.
-  void SetDisplayLost(std::function<void()> lastWords);
+  // is closed), just before the program ends: the last moment to save. Nothing can be shown
+  // by then; the dialogs write to standard error. It returns false when what it did failed
+  // (a save), and the program ends with status 1, else 0.
+  void SetDisplayLost(std::function<bool()> lastWords);
+  // A close that nobody can answer has come (a signal, or the display has gone): no box
+  // opens any more, and what a box would say goes to standard error only.
+  bool CloseUnanswerable() const;
   // The icon the desktop shows for the window (its task bar, its switcher); pure black in it
   // is transparent.
   void SetWindowIcon(const Bitmap& icon);

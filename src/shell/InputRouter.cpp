@@ -24,13 +24,14 @@ void InputRouter::TimerEvent() {
   RunHandler(form_, [&] { form_.Timer1Timer(); });
 }
 
-void InputRouter::Close() {
-  if (closed_) return;
+bool InputRouter::Close() {
+  if (closed_) return !closeFailed_;
   closed_ = true;
   if (recorder_) recorder_->BeginClose();
   // A save that fails is reported; the window closes all the same.
-  RunHandler(form_, [&] { form_.FormClose(); });
+  closeFailed_ = !RunHandler(form_, [&] { form_.FormClose(); });
   if (recorder_) recorder_->EndStep();
+  return !closeFailed_;
 }
 
 void InputRouter::MouseDown(MouseButton button, int x, int y) {
@@ -47,8 +48,15 @@ void InputRouter::MouseMove(int x, int y) {
 }
 
 void InputRouter::KeyDown(int key, bool repeat) {
-  if (std::optional<PointerAction> a = KeyboardAction(key, repeat, form_.MouseY, pointer_)) {
-    if (a->Moves) MouseMove(a->At.X, a->At.Y);
+  ChoiceRows rows{};
+  for (int r = 1; r <= kAnswerRows; ++r)
+    rows[static_cast<std::size_t>(r)] = form_.RowHoldsChoice(r);
+  if (std::optional<PointerAction> a = KeyboardAction(key, repeat, form_.MouseY, pointer_, rows)) {
+    if (a->Moves) {
+      MouseMove(a->At.X, a->At.Y);
+      // The move is the game's already (and the recording's); the real pointer follows it.
+      if (window_) window_->WarpPointer(a->At);
+    }
     if (a->Clicks) MouseDown(a->Button, a->At.X, a->At.Y);
     return;
   }

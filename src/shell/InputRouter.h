@@ -4,6 +4,7 @@
 // session is recorded.
 #include "platform/Input.h"
 #include "platform/Viewport.h"
+#include "platform/Window.h"
 #include "shell/Recorder.h"
 #include "shell/TForm1.h"
 
@@ -12,8 +13,10 @@ namespace qb {
 class InputRouter {
  public:
   // recorder may be null: the session is not recorded. When it is, the recording is written
-  // ahead of every file the form writes.
-  InputRouter(TForm1& form, Recorder* recorder) : form_(form), recorder_(recorder) {
+  // ahead of every file the form writes. window, when there is one, has its pointer moved
+  // with the keys that move the bar, so that the bar, the pointer and the next click agree.
+  InputRouter(TForm1& form, Recorder* recorder, Window* window = nullptr)
+      : form_(form), recorder_(recorder), window_(window) {
     if (recorder_) form_.BeforeFileWrite = [this] { recorder_->WriteAhead(); };
   }
   ~InputRouter() { form_.BeforeFileWrite = nullptr; }
@@ -25,7 +28,8 @@ class InputRouter {
   // One event of the frame timer: Timer1Timer.
   void TimerEvent();
   // The window closes: FormClose, once, whether it was asked to or the display went away.
-  void Close();
+  // False when its save failed (that time and every time after).
+  bool Close();
 
  private:
   void MouseDown(MouseButton button, int x, int y);
@@ -34,9 +38,11 @@ class InputRouter {
 
   TForm1& form_;
   Recorder* recorder_;
+  Window* window_;
   // Where the pointer was last on the picture, by the mouse or by a key.
   PicturePoint pointer_;
   bool closed_ = false;
+  bool closeFailed_ = false;
 };
 
 }  // namespace qb

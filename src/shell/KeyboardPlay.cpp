@@ -18,16 +18,32 @@ constexpr KeyPlay kKeys[] = {
     {VK_1, Does::PointAndClick, 1},  {VK_2, Does::PointAndClick, 2},
     {VK_3, Does::PointAndClick, 3},  {VK_4, Does::PointAndClick, 4},
     {VK_5, Does::PointAndClick, 5},
+    {VK_NUMPAD1, Does::PointAndClick, 1}, {VK_NUMPAD2, Does::PointAndClick, 2},
+    {VK_NUMPAD3, Does::PointAndClick, 3}, {VK_NUMPAD4, Does::PointAndClick, 4},
+    {VK_NUMPAD5, Does::PointAndClick, 5},
     {VK_UP, Does::RowAbove, 0},      {VK_DOWN, Does::RowBelow, 0},
     {VK_RETURN, Does::ClickHere, 0}, {VK_SPACE, Does::ClickHere, 0},
     {VK_I, Does::RightClickHere, 0},
 };
 // clang-format on
 
+// The row Up (step -1) or Down (step 1) takes the bar to from row `bar` (any number: off the
+// rows too); 0 when no row holds a choice.
+int NextChoiceRow(int bar, int step, const ChoiceRows& rows) {
+  for (int r = bar + step; r >= 1 && r <= kAnswerRows; r += step) {
+    if (rows[static_cast<std::size_t>(r)]) return r;
+  }
+  // Nothing further that way: the nearest choice back the other way, the one at the end.
+  for (int r = step > 0 ? kAnswerRows : 1; r >= 1 && r <= kAnswerRows; r -= step) {
+    if (rows[static_cast<std::size_t>(r)]) return r;
+  }
+  return 0;
+}
+
 }  // namespace
 
-std::optional<PointerAction> KeyboardAction(int key, bool repeat, int mouseY,
-                                            PicturePoint pointer) {
+std::optional<PointerAction> KeyboardAction(int key, bool repeat, int mouseY, PicturePoint pointer,
+                                            const ChoiceRows& rows) {
   const KeyPlay* play = nullptr;
   for (const KeyPlay& k : kKeys)
     if (k.Key == key) play = &k;
@@ -48,8 +64,10 @@ std::optional<PointerAction> KeyboardAction(int key, bool repeat, int mouseY,
       // Integer division, as the bar's own row is counted.
       const int bar = mouseY / kAnswerRowHeight;
       const int step = play->What == Does::RowAbove ? -1 : 1;
-      a.Moves = true;
-      a.At = AnswerRowMiddle(std::clamp(bar + step, 1, kAnswerRows));
+      if (const int row = NextChoiceRow(std::clamp(bar, 0, kAnswerRows + 1), step, rows)) {
+        a.Moves = true;
+        a.At = AnswerRowMiddle(row);
+      }
       break;
     }
     case Does::ClickHere:

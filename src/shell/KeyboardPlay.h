@@ -3,6 +3,7 @@
 // stands for one thing a player does with the mouse, and the game is given exactly that, down
 // the same path as the mouse, so that it cannot tell the two apart. A game controller plays
 // through the keys: each of its presses is the key it stands for.
+#include <array>
 #include <optional>
 
 #include "platform/Input.h"
@@ -27,16 +28,24 @@ constexpr PicturePoint AnswerRowMiddle(int row) {
   return {kAnswerBarWidth / 2, kAnswerRowHeight * row + kAnswerRowHeight / 2};
 }
 
-// The action of `key` (a virtual key code) when the form's MouseY is `mouseY` and the pointer
-// was last at `pointer` on the picture; none for a key that keyboard play leaves to the form's
-// key handler (F1 among them).
+// Which answer rows hold something a click picks in the current scene (an answer, a battle
+// command), as the choices panel knows it: entry k for row k, entry 0 unused.
+using ChoiceRows = std::array<bool, kAnswerRows + 1>;
+
+// The action of `key` (a virtual key code) when the form's MouseY is `mouseY`, the pointer
+// was last at `pointer` on the picture and `rows` hold what they hold; none for a key that
+// keyboard play leaves to the form's key handler (F1 among them). Whatever else stands for
+// the keys (a game controller's buttons) goes through here too, so it moves the same way.
 //
-// 1 to 5 point at the middle of that answer row and click there, as a player's mouse would.
-// Up and Down move the pointer to the middle of the row above or below the bar (the row
-// MouseY is in): from above row 1 either goes to row 1, from below row 5 to row 5, and neither
-// goes past those two rows. Enter and Space click where the pointer was left, I right-clicks
-// there. A click key held down clicks once; Up and Down repeat.
-std::optional<PointerAction> KeyboardAction(int key, bool repeat, int mouseY, PicturePoint pointer);
+// 1 to 5, on the top row or the keypad, point at the middle of that answer row and click
+// there, as a player's mouse would. Up and Down move the pointer to the middle of the next
+// row above or below the bar (the row MouseY is in) that holds a choice, stepping over those
+// that hold none; with none further that way they go to the nearest one there is (from below
+// the last, Down goes to the last), and with no choice on show they do nothing. Enter (the
+// keypad's too) and Space click where the pointer was left, I right-clicks there. A click key
+// held down clicks once; Up and Down repeat.
+std::optional<PointerAction> KeyboardAction(int key, bool repeat, int mouseY, PicturePoint pointer,
+                                            const ChoiceRows& rows);
 
 // The key a controller's press stands for, 0 for a press that does nothing: the D-pad and the
 // left stick up and down are Up and Down (and repeat as they do); South, A on most pads, is

@@ -98,6 +98,9 @@ class TForm1 : public Unit1 {
   void AskQuestion(const std::string& A1, const std::string& A2, const std::string& A3,
                    const std::string& A4, const std::string& A5);
   void DrawChoices();
+  // Whether a click on answer row `row` picks something now: the answers are on show and
+  // that row's is not empty.
+  bool RowHoldsChoice(int32 row) const;
 
   // storage/: the save file and the play record.
   void LoadData();

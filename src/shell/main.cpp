@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     RandomSource& formRandom =
         recordedRandom ? *recordedRandom : static_cast<RandomSource&>(random);
     TForm1 form({desktop.Mixer(), formDialogs, clock, formRandom, folders});
-    InputRouter router(form, recorder ? &*recorder : nullptr);
+    InputRouter router(form, recorder ? &*recorder : nullptr, &window);
 
     // The frame timer: one Timer1Timer per interval, measured from the end of the last one,
     // as a message-based timer fires. Dialogs keep it running through the modal idle hook.
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     };
     desktop.SetModalIdle(runTimer);
     // When the display goes away, the game saves as a close would, if it still can.
-    desktop.SetDisplayLost([&] { router.Close(); });
+    desktop.SetDisplayLost([&] { return router.Close(); });
 
     RunHandler(form, [&] { form.FormCreate(); });
     if (recorder) {
@@ -145,7 +145,9 @@ int main(int argc, char** argv) {
     }
     desktop.SetDisplayLost(nullptr);  // saved already
     form.FormDestroy();
-    return 0;
+    // A player who closed the window has seen a failed save's box; a close nobody could
+    // answer (a signal) said it on standard error only, and the status says it too.
+    return desktop.CloseUnanswerable() && !router.Close() ? 1 : 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "qb: %s\n", e.what());
     return 1;

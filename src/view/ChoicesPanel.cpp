@@ -21,6 +21,10 @@ void TForm1::AskQuestion(const std::string& A1, const std::string& A2, const std
   AnswerIndex = 0;
 }
 
+bool TForm1::RowHoldsChoice(int32 row) const {
+  return AnswerMode == 1 && row >= 1 && row <= kAnswerRows && !Answer[row].empty();
+}
+
 void TForm1::DrawChoices() {
   Canvas& c = cg.Canvas();
   c.Brush.SetStyle(BrushStyle::Clear);

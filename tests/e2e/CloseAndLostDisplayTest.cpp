@@ -76,8 +76,9 @@ void PrintTo(const Loss& loss, std::ostream* out) { *out << loss.Name; }
 class CompositorLost : public ::testing::TestWithParam<Loss> {};
 
 // The compositor ended under a run: the game cannot show anything more nor ask anything, so it
-// says why, saves the run as a close would, and ends with status 1.
-TEST_P(CompositorLost, TheGameSaysSoSavesTheRunAndEndsWithStatus1) {
+// says why, saves the run as a close would, and ends; a close nobody could answer, whose save
+// went well, ends with status 0.
+TEST_P(CompositorLost, TheGameSaysSoSavesTheRunAndEnds) {
   const char* base = std::getenv("QB_WAYLAND_NAME");
   ASSERT_TRUE(base && *base) << "QB_WAYLAND_NAME names no compositor";
   OwnCompositor compositor(std::string(base) + "-lost");
@@ -93,7 +94,7 @@ TEST_P(CompositorLost, TheGameSaysSoSavesTheRunAndEndsWithStatus1) {
   const std::optional<int> code = game.WaitExit(Ms(10000));
   ASSERT_TRUE(code) << "the game did not end by itself when the compositor went\n"
                     << game.Errors();
-  EXPECT_EQ(*code, 1) << game.Errors();
+  EXPECT_EQ(*code, 0) << game.Errors();
   EXPECT_NE(game.Errors().find("qb: the connection to the display was lost\n"), std::string::npos)
       << game.Errors();
   ExpectRunSaved(game, 10);

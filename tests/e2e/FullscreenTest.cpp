@@ -117,11 +117,12 @@ TEST(Fullscreen, AltEnterDoublesThePictureAndClicksStillPickTheirRow) {
   EXPECT_GT(TextMatch(picture, 2, 233, "＞『1年未満』を選択", 9, 0x808080), 0.9)
       << "the log does not name answer 1";
 
-  Key(w, "alt+Return");
+  // Escape, the key every player tries, leaves fullscreen as Alt+Enter does.
+  Key(w, "Escape");
   const auto back = Clock::now() + Ms(3000);
   while (Clock::now() < back && !((now = x.Geometry(w)) && *now == *windowed))
     std::this_thread::sleep_for(Ms(30));
-  ASSERT_TRUE(now && *now == *windowed) << "Alt+Enter did not bring back the 512 x 384 window";
+  ASSERT_TRUE(now && *now == *windowed) << "Escape did not bring back the 512 x 384 window";
   ASSERT_TRUE(PollPicture(x, *windowed, Ms(2000), shot, [](const Shot& s) {
     return TextMatch(s, 2, 233, "＞『1年未満』を選択", 9, 0x808080) > 0.9;
   })) << "the window does not show the picture one to one";

@@ -137,8 +137,16 @@ TEST(RecordedRun, MouseAndKeysMixedThroughAWholeRunAndTheRecordingReplaysToTheSa
           const int bar = BarRow(shot);
           const bool up = bar != 0 && bar > k;
           Key(w, up ? "Up" : "Down");
-          // From off the rows the first press brings the bar onto row 1 or row 5.
-          const int want = bar == 0 ? 0 : up ? bar - 1 : bar + 1;
+          // The next row with an answer that way, stepping over empty ones; from off the
+          // rows the first press brings the bar onto the first or the last answer.
+          int want = 0;
+          if (bar != 0 && up) {
+            for (int row : rows)
+              if (row < bar) want = row;  // the nearest above
+          } else if (bar != 0) {
+            for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+              if (*row > bar) want = *row;  // the nearest below
+          }
           const bool followed = PollPicture(x, *r, Ms(3000), shot, [&](const Shot& s) {
             return want ? BarOnRow(s, want) : BarRow(s) != 0;
           });

@@ -112,5 +112,33 @@ TEST(Signals, HangUpSavesTheRunInProgressAsAClose) {
       << "no record of the run in progress";
 }
 
+// A signal is a close nobody can answer: a box open when it comes closes, the save that fails
+// at the close opens none, and the game says why on standard error and ends at once.
+TEST(Signals, TerminateWithASaveThatFailsEndsAtOnceAndSaysWhyOnStandardError) {
+  Game game;
+  fs::remove(game.Dir() / "dat" / "my.dat");
+  fs::create_directory(game.Dir() / "dat" / "my.dat");
+  game.Start();
+  Display x;
+  const Window w = x.WaitGameWindow(Ms(10000));
+  ASSERT_NE(w, 0u) << game.Errors();
+  const std::optional<Rect> r = x.Geometry(w);
+  ASSERT_TRUE(r);
+  Shot shot;
+  ASSERT_TRUE(PollPicture(x, *r, Ms(8000), shot, [](const Shot& s) { return FindBox(s); }))
+      << "the save file that cannot be read showed no box\n"
+      << game.Errors();
+  const std::size_t said = game.Errors().size();
+  const auto sent = Clock::now();
+  game.Signal(SIGTERM);
+  const std::optional<int> code = game.WaitExit(Ms(5000));
+  ASSERT_TRUE(code) << "the game waited after SIGTERM\n" << game.Errors();
+  EXPECT_LT(Clock::now() - sent, Ms(3000));
+  EXPECT_EQ(*code, 1) << "a save that failed was reported as success\n" << game.Errors();
+  const std::string after = game.Errors().substr(said);
+  EXPECT_NE(after.find((fs::path("dat") / "my.dat").string()), std::string::npos)
+      << "the failed save at the close was not said on standard error: " << after;
+}
+
 }  // namespace
 }  // namespace qb::e2e

@@ -264,7 +264,10 @@ TEST_F(PresenterTest, AWindowThatCanShowNothingSaysSoSavesAndEnds) {
         });
         SdlDialogs dialogs(&window);
         window.SetGone([&](const std::string& why) {
-          EndWithoutWindow(why, dialogs, [&] { std::ofstream(saved) << "saved\n"; });
+          EndWithoutWindow(why, dialogs, [&] {
+            std::ofstream(saved) << "saved\n";
+            return true;  // a good save does not make a blank window a success
+          });
         });
         Bitmap picture(kPictureW, kPictureH);
         const std::uint64_t start = MonotonicMilliseconds();
@@ -283,6 +286,21 @@ TEST_F(PresenterTest, AWindowThatCanShowNothingSaysSoSavesAndEnds) {
       testing::ExitedWithCode(1),
       "qb: cannot show the picture: the test's surface: no surface for now");
   EXPECT_TRUE(std::filesystem::exists(saved)) << "saved before the end";
+}
+
+// A display that went away is a close nobody could answer: the status says whether the save
+// made on the way out worked.
+TEST_F(PresenterTest, ALostDisplayEndsWithTheStatusOfTheSave) {
+  for (const bool saves : {true, false}) {
+    SCOPED_TRACE(saves ? "the save works" : "the save fails");
+    EXPECT_EXIT(
+        {
+          SdlWindow window("test", kPictureW, kPictureH);
+          SdlDialogs dialogs(&window);
+          EndWithoutWindow(kDisplayLost, dialogs, [&] { return saves; });
+        },
+        testing::ExitedWithCode(saves ? 0 : 1), "qb: the connection to the display was lost");
+  }
 }
 
 }  // namespace

@@ -85,6 +85,14 @@ TEST(ViewportTest, FitsAndMapsEveryLayout) {
     for (const Probe& p : l.Probes) {
       EXPECT_EQ(v.ToPicture(p.X, p.Y), p.Pixel) << "at window point " << p.X << ", " << p.Y;
     }
+    // A pointer put on a picture pixel (a key moving the bar) lands on that pixel again,
+    // wherever the layout shows it.
+    for (const PicturePoint at : {PicturePoint{0, 0}, PicturePoint{165, 57}, PicturePoint{165, 209},
+                                  PicturePoint{256, 192}, PicturePoint{511, 383}}) {
+      const PicturePoint w = v.ToWindow(at);
+      if (w.X < 0 || w.Y < 0 || w.X >= l.WindowW || w.Y >= l.WindowH) continue;  // cut off
+      EXPECT_EQ(v.ToPicture(w.X, w.Y), at) << "pixel " << at.X << ", " << at.Y;
+    }
   }
 }
 

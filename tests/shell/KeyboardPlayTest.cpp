@@ -13,6 +13,12 @@ PointerAction ClickAt(int x, int y, MouseButton b = MouseButton::Left) {
   return {false, true, b, {x, y}};
 }
 const PointerAction kNothing{};
+// Which rows hold a choice: a battle's five commands, a question of two answers, a question
+// with a gap, and a road event or a story line, which poses none.
+const ChoiceRows kAllRows{false, true, true, true, true, true};
+const ChoiceRows kTwoAnswers{false, true, true, false, false, false};
+const ChoiceRows kGap{false, true, false, false, true, false};
+const ChoiceRows kNoRows{};
 
 TEST(KeyboardPlay, EachKeyStandsForOneMouseAction) {
   struct Case {
@@ -32,6 +38,11 @@ TEST(KeyboardPlay, EachKeyStandsForOneMouseAction) {
       {"3",                     VK_3, false, 133, somewhere, PointAndClick(165, 133)},
       {"4",                     VK_4, false, 0,   somewhere, PointAndClick(165, 171)},
       {"5",                     VK_5, false, 383, somewhere, PointAndClick(165, 209)},
+      // The keypad's digits are the same keys.
+      {"keypad 1",              VK_NUMPAD1, false, 0,   somewhere, PointAndClick(165, 57)},
+      {"keypad 3",              VK_NUMPAD3, false, 0,   somewhere, PointAndClick(165, 133)},
+      {"keypad 5",              VK_NUMPAD5, false, 0,   somewhere, PointAndClick(165, 209)},
+      {"keypad 5 held",         VK_NUMPAD5, true,  0,   somewhere, kNothing},
       // Up and Down: the middle of the row next to the bar's (MouseY div 38).
       {"Down from row 2",       VK_DOWN, false, 76,  somewhere, MoveTo(165, 133)},
       {"Down from row 2's end", VK_DOWN, false, 113, somewhere, MoveTo(165, 133)},
@@ -59,13 +70,15 @@ TEST(KeyboardPlay, EachKeyStandsForOneMouseAction) {
       {"F1",                    VK_F1,     false, 95, somewhere, std::nullopt},
       {"6",                     0x36,      false, 95, somewhere, std::nullopt},
       {"0",                     0x30,      false, 95, somewhere, std::nullopt},
+      {"keypad 6",              0x66,      false, 95, somewhere, std::nullopt},
       {"Left",                  0x25,      false, 95, somewhere, std::nullopt},
       {"J",                     0x4A,      false, 95, somewhere, std::nullopt},
   };
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::optional<PointerAction> got = KeyboardAction(c.key, c.repeat, c.mouseY, c.pointer);
+    const std::optional<PointerAction> got =
+        KeyboardAction(c.key, c.repeat, c.mouseY, c.pointer, kAllRows);
     ASSERT_EQ(got.has_value(), c.action.has_value());
     if (!got) continue;
     EXPECT_EQ(got->Moves, c.action->Moves);
@@ -94,11 +107,55 @@ TEST(KeyboardPlay, EachPadPressIsTheKeyItStandsFor) {
   for (const auto& [button, key] : cases) EXPECT_EQ(PadKey(button), key) << int(button);
   // Held: the D-pad's repeats move the bar on, a held south clicks no more.
   const PicturePoint pointer{100, 60};
-  EXPECT_EQ(KeyboardAction(PadKey(PadButton::Down), true, 76, pointer), MoveTo(165, 133));
-  EXPECT_EQ(KeyboardAction(PadKey(PadButton::South), false, 76, pointer), ClickAt(100, 60));
-  EXPECT_EQ(KeyboardAction(PadKey(PadButton::South), true, 76, pointer), kNothing);
-  EXPECT_EQ(KeyboardAction(PadKey(PadButton::West), false, 76, pointer),
+  EXPECT_EQ(KeyboardAction(PadKey(PadButton::Down), true, 76, pointer, kAllRows), MoveTo(165, 133));
+  EXPECT_EQ(KeyboardAction(PadKey(PadButton::South), false, 76, pointer, kAllRows),
+            ClickAt(100, 60));
+  EXPECT_EQ(KeyboardAction(PadKey(PadButton::South), true, 76, pointer, kAllRows), kNothing);
+  EXPECT_EQ(KeyboardAction(PadKey(PadButton::West), false, 76, pointer, kAllRows),
             ClickAt(100, 60, MouseButton::Right));
+}
+
+// Up and Down go only to rows a click would pick something on, however the bar got where it
+// is (the mouse may have left it on an empty row).
+TEST(KeyboardPlay, UpAndDownStepOverRowsThatHoldNoChoice) {
+  struct Case {
+    const char* what;
+    const ChoiceRows* rows;
+    int key;
+    int mouseY;
+    int row;  // where the pointer goes; 0: it stays
+  };
+  const int row1 = 57, row2 = 95, row4 = 171, row5 = 209, below = 300, above = 10;
+  // clang-format off
+  const Case cases[] = {
+      {"two answers: Down from row 1",      &kTwoAnswers, VK_DOWN, row1,  2},
+      {"two answers: Down on row 2",        &kTwoAnswers, VK_DOWN, row2,  2},
+      {"two answers: Down from empty row 4", &kTwoAnswers, VK_DOWN, row4, 2},
+      {"two answers: Up from empty row 5",  &kTwoAnswers, VK_UP,   row5,  2},
+      {"two answers: Up from below",        &kTwoAnswers, VK_UP,   below, 2},
+      {"two answers: Down from below",      &kTwoAnswers, VK_DOWN, below, 2},
+      {"two answers: Down from above",      &kTwoAnswers, VK_DOWN, above, 1},
+      {"two answers: Up on row 1",          &kTwoAnswers, VK_UP,   row1,  1},
+      {"a gap: Down from row 1",            &kGap,        VK_DOWN, row1,  4},
+      {"a gap: Up from row 4",              &kGap,        VK_UP,   row4,  1},
+      {"a gap: Up from row 5",              &kGap,        VK_UP,   row5,  4},
+      {"a battle: Down from row 1",         &kAllRows,    VK_DOWN, row1,  2},
+      {"a battle: Up from row 5",           &kAllRows,    VK_UP,   row5,  4},
+      {"a road event: Down",                &kNoRows,     VK_DOWN, row2,  0},
+      {"a road event: Up from below",       &kNoRows,     VK_UP,   below, 0},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<PointerAction> got =
+        KeyboardAction(c.key, false, c.mouseY, {400, 300}, *c.rows);
+    ASSERT_TRUE(got.has_value()) << "the key went to the form";
+    EXPECT_FALSE(got->Clicks);
+    EXPECT_EQ(got->Moves, c.row != 0);
+    if (c.row != 0) {
+      EXPECT_EQ(got->At, AnswerRowMiddle(c.row));
+    }
+  }
 }
 
 }  // namespace

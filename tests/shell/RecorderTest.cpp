@@ -204,10 +204,8 @@ TEST(Recorder, WritesEachEventThatReachedTheFormAsItsLine) {
       "click 120 60",    // Enter, where the pointer was; held, nothing
       "move 165 95",     // 2: pointed at row 2
       "click 165 95",    //    and clicked there
-      "frame 1",         //
-      "move 165 171",    // Down twice, the second held: row 4
-      "frame 1",         //
-      "right 165 171",   // I, where Down left the pointer
+      "frame 2",         // Down twice, the second held: no answers on show, no move
+      "right 165 95",    // I, where 2 left the pointer
       "middle 165 171",  //
       "close",           //
   };

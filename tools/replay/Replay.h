@@ -36,7 +36,11 @@ struct Options {
   std::string Dir;  // empty: the folders of the installed game
   std::string DrawsFile;
   std::optional<std::string> ScriptFile;
+  bool Help = false;  // --help: print HelpText() and do nothing else
 };
+
+// What qb-replay --help prints.
+std::string HelpText();
 
 // Parses the command line; throws BadInput.
 Options ParseCommandLine(int argc, char** argv);

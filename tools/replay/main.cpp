@@ -1,4 +1,4 @@
-// qb-replay [--dir DIR] --draws FILE [--script FILE]
+// qb-replay [--dir DIR] --draws FILE [--script FILE] | --help
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
   using namespace qb::replay;
   try {
     Options o = ParseCommandLine(argc, argv);
+    if (o.Help) {
+      std::cout << HelpText();
+      return 0;
+    }
     std::ifstream drawsFile(o.DrawsFile);
     if (!drawsFile) throw BadInput{"qb-replay: cannot read the draws file " + o.DrawsFile};
     std::vector<std::int64_t> draws = ParseDraws(drawsFile, o.DrawsFile);

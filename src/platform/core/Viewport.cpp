@@ -58,6 +58,19 @@ std::optional<PicturePoint> Viewport::ToPicture(int windowX, int windowY) const 
   return PicturePoint{px, py};
 }
 
+PicturePoint Viewport::ToWindow(PicturePoint picture) const {
+  // The middle of the pixel's block on the surface, then the window unit whose top-left pixel
+  // is nearest it from above; on a scaled desktop a unit can start just before the block.
+  auto toUnits = [](int first, int scale, std::int64_t units, std::int64_t pixels) {
+    const std::int64_t middle = first + scale / 2;
+    int unit = FloorDiv(middle * units, pixels);
+    if (FloorDiv(static_cast<std::int64_t>(unit) * pixels, units) < first) ++unit;
+    return unit;
+  };
+  return {toUnits(OffsetX + picture.X * Scale, Scale, WindowWidth, SurfaceWidth),
+          toUnits(OffsetY + picture.Y * Scale, Scale, WindowHeight, SurfaceHeight)};
+}
+
 PixelRect ShownArea(const Viewport& v, const PixelRect& part) {
   const int s = v.Scale;
   const int px0 = std::max(part.X, 0), px1 = std::min(part.X + part.W, v.PictureWidth);

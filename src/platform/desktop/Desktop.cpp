@@ -12,6 +12,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Cp932.h"
 #include "platform/Window.h"
+#include "platform/desktop/CloseSignals.h"
 #include "platform/desktop/LastWords.h"
 #include "platform/desktop/SdlDialogs.h"
 #include "platform/desktop/SdlPads.h"
@@ -85,6 +86,7 @@ class SdlLibrary {
     SDL_SetHint("SDL_VIDEO_X11_WMCLASS", kWindowClass);
     SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass);
     if (SDL_Init(SDL_INIT_EVENTS) != 0) Fail(SDL_GetError());
+    NoteCloseSignals();  // over SDL's handlers, which the line above installed
     OpenVideo();
     // Without SDL's controller layer the game is still played with the mouse and the keys.
     if (!SdlPads::Start()) {
@@ -146,6 +148,7 @@ class FrameWindow : public Window {
     return window_.WaitEvent(event, timeoutMs);
   }
   void FlushInput() override { window_.FlushInput(); }
+  void WarpPointer(PicturePoint at) override { window_.WarpPointer(at); }
 
  private:
   SdlWindow& window_;
@@ -172,7 +175,7 @@ struct Desktop::Impl {
   std::unique_ptr<WaveMixer> mixer;
   std::unique_ptr<FrameWindow> frames;
   SdlDialogs dialogs;
-  std::function<void()> lastWords;
+  std::function<bool()> lastWords;
   // The answered box on show, and its pixels, which the window reads while it shows them.
   std::optional<DialogBox> answered;
   Bitmap answeredPixels;
@@ -198,10 +201,11 @@ Window& Desktop::MainWindow() { return *impl_->frames; }
 WaveMixer& Desktop::Mixer() { return *impl_->mixer; }
 Dialogs& Desktop::ModalDialogs() { return impl_->dialogs; }
 void Desktop::SetModalIdle(std::function<int()> idle) { impl_->dialogs.SetIdle(std::move(idle)); }
-void Desktop::SetDisplayLost(std::function<void()> lastWords) {
+void Desktop::SetDisplayLost(std::function<bool()> lastWords) {
   impl_->lastWords = std::move(lastWords);
 }
 void Desktop::SetWindowIcon(const Bitmap& icon) { impl_->window.SetIcon(icon); }
+bool Desktop::CloseUnanswerable() const { return CloseSignalled() || impl_->dialogs.DisplayGone(); }
 
 void Desktop::ShowAnsweredBox(AnsweredBox kind, const std::string& text, DialogResult answer) {
   HideAnsweredBox();

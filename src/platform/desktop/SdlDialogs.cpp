@@ -5,6 +5,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Cp932.h"
+#include "platform/desktop/CloseSignals.h"
 #include "platform/desktop/SdlWindow.h"
 
 namespace qb {
@@ -20,7 +21,8 @@ constexpr int kNo = 1;
 }  // namespace
 
 bool SdlDialogs::CanShow(bool waitsForPlayer) const {
-  return window_ && !open_ && !(waitsForPlayer && window_->ClosePending());
+  return window_ && !displayGone_ && !CloseSignalled() && !open_ &&
+         !(waitsForPlayer && window_->ClosePending());
 }
 
 DialogResult SdlDialogs::Confirm(const std::string& text) {
@@ -41,10 +43,9 @@ void SdlDialogs::Message(const std::string& text) {
 }
 
 void SdlDialogs::ShowError(const std::string& utf8Text) {
-  if (!CanShow(false)) {
-    std::fprintf(stderr, "qb: %s\n", utf8Text.c_str());
-    return;
-  }
+  // Whole, whatever the box has room for, and whether or not a box can show it.
+  std::fprintf(stderr, "qb: %s\n", utf8Text.c_str());
+  if (!CanShow(false)) return;
   Run(BoxKind::Error, CodePointsFromUtf8(utf8Text));
 }
 

@@ -15,8 +15,9 @@ class SdlWindow;
 // Each box runs a modal loop of its own until it is answered: it waits for the window's input,
 // which goes to the box alone, and calls the idle function whenever it is due, so that the
 // game's frames go on behind the box, as the form toolkit's dialogs kept its timers running.
-// Without a window (before it exists, or once the display has gone) an error goes to standard
-// error and a question counts as closed.
+// Every error also goes to standard error, whole. Without a window (before it exists, once the
+// display has gone) or after a signal asked the game to close, no box opens: nobody is there to
+// answer it, and a question counts as closed.
 class SdlDialogs : public Dialogs {
  public:
   explicit SdlDialogs(SdlWindow* window) : window_(window) {}
@@ -24,7 +25,8 @@ class SdlDialogs : public Dialogs {
   // idle returns the milliseconds it can wait before it wants to run again.
   void SetIdle(std::function<int()> idle) { idle_ = std::move(idle); }
   // The display has gone: nothing can be shown any more.
-  void DisplayLost() { window_ = nullptr; }
+  void DisplayLost() { displayGone_ = true; }
+  bool DisplayGone() const { return displayGone_; }
 
   DialogResult Confirm(const std::string& text) override;
   void Message(const std::string& text) override;
@@ -39,6 +41,7 @@ class SdlDialogs : public Dialogs {
   int Run(BoxKind kind, std::u32string_view text);
 
   SdlWindow* window_;
+  bool displayGone_ = false;
   std::function<int()> idle_;
   bool open_ = false;
 };

@@ -1,6 +1,9 @@
 #include "platform/desktop/SdlWaveMixer.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,8 +12,38 @@
 
 namespace qb {
 
+namespace {
+
+// libasound writes a screenful of its configuration's complaints to standard error when a
+// machine has no sound card, through a handler of its own. The library is SDL's, loaded by it
+// when it tries ALSA; the handler is set on the same copy before SDL gets to it, and the game
+// says once, in a line of its own, what came of it.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void AlsaQuiet(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+  if (!alsa) alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!alsa) return;  // then SDL cannot use ALSA either, and nothing complains
+  using SetHandler = int (*)(AlsaErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+    set(&AlsaQuiet);
+  }
+  // Kept loaded: the handler lives in it for the rest of the program.
+}
+
+void SayNoSound() {
+  std::fprintf(stderr, "qb: no sound device (%s); the game plays without sound\n", SDL_GetError());
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWaveMixer> SdlWaveMixer::Open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  QuietenAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    SayNoSound();
+    return nullptr;
+  }
   SDL_AudioSpec want{}, have{};
   want.freq = 44100;
   want.format = AUDIO_S16SYS;
@@ -24,6 +57,7 @@ std::unique_ptr<SdlWaveMixer> SdlWaveMixer::Open() {
   SDL_AudioDeviceID device =
       SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device == 0) {
+    SayNoSound();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

@@ -175,6 +175,10 @@ void SdlWindow::UsePresenter(const std::function<std::unique_ptr<Presenter>(SDL_
   Redraw(true);
 }
 
+bool SdlWindow::Fullscreen() const {
+  return covering_ || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void SdlWindow::ToggleFullscreen() {
   SDL_Window* w = window_.get();
   if (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) {
@@ -261,6 +265,12 @@ bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
       out.Kind = InputEvent::Type::Close;
       return true;
     case SDL_KEYDOWN: {
+      // Escape is the way out of fullscreen every player tries first; with a box open it is
+      // the box's, and in a window the game has no use for it.
+      if (e.key.keysym.sym == SDLK_ESCAPE && Fullscreen()) {
+        if (!e.key.repeat) ToggleFullscreen();
+        return false;
+      }
       int vk = VirtualKey(e.key.keysym.sym);
       if (vk == 0) return false;
       out = InputEvent{};
@@ -289,7 +299,7 @@ bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
       return true;
     }
     case SDL_MOUSEMOTION: {
-      if (IsLeavingMotion(e)) return false;
+      if (IsLeavingMotion(e) || IsEchoOfWarp(e)) return false;
       auto p = MapMouse(e.motion.x, e.motion.y);
       if (!p) return false;
       out = InputEvent{};
@@ -439,6 +449,31 @@ bool SdlWindow::WaitBoxInput(BoxInput& input, int timeoutMs) {
         input.Repeat = p.Repeat;
         return input.Key != BoxKey::Other;
       });
+}
+
+void SdlWindow::WarpPointer(PicturePoint at) {
+  SDL_Window* w = window_.get();
+  if (SDL_GetMouseFocus() != w) return;
+  Viewport v = shown_;
+  if (v.PictureWidth == 0) {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    SDL_GetWindowSizeInPixels(w, &pw, &ph);
+    v = Viewport::Fit(ww, wh, pw, ph, pictureWidth_, pictureHeight_);
+  }
+  const PicturePoint to = v.ToWindow(at);
+  // Echoes that never came (a desktop that warps without a word) are not kept for ever.
+  constexpr std::size_t kWarpsAwaited = 8;
+  if (warps_.size() >= kWarpsAwaited) warps_.erase(warps_.begin());
+  warps_.push_back(to);
+  SDL_WarpMouseInWindow(w, to.X, to.Y);
+}
+
+bool SdlWindow::IsEchoOfWarp(const SDL_Event& e) {
+  const auto echo = std::find(warps_.begin(), warps_.end(), PicturePoint{e.motion.x, e.motion.y});
+  if (echo == warps_.end()) return false;
+  warps_.erase(warps_.begin(), echo + 1);  // the warps before it will echo no more
+  return true;
 }
 
 void SdlWindow::FlushInput() {

@@ -31,6 +31,7 @@ class SdlWindow : public Window {
   void Present(const Bitmap& picture) override;
   bool WaitEvent(InputEvent& event, int timeoutMs) override;
   void FlushInput() override;
+  void WarpPointer(PicturePoint at) override;
 
   // Black pixels of the icon are transparent. An icon that SDL cannot take is left out.
   void SetIcon(const Bitmap& icon);
@@ -71,11 +72,16 @@ class SdlWindow : public Window {
   // The window's own events, which it handles whoever waits: true when `e` was one.
   bool HandleWindowEvent(const SDL_Event& e);
   void ToggleFullscreen();
+  bool Fullscreen() const;
   bool Translate(const SDL_Event& e, InputEvent& out);
   bool TranslateForBox(const SDL_Event& e, BoxInput& out);
   std::optional<PicturePoint> MapMouse(int x, int y);
   bool IsLeavingMotion(const SDL_Event& e);
   bool IsEchoOfClose(const SDL_Event& e);
+  // The motion a warp of our own brings back from the desktop, a moment later and possibly
+  // after the keys that followed it: the game already has that position, and hearing it late
+  // would move its pointer back to where an earlier key left it.
+  bool IsEchoOfWarp(const SDL_Event& e);
   // The picture as shown: with the box over it while one is open.
   const std::uint8_t* Shown() const { return box_ ? composed_.data() : picture_.data(); }
   void Compose(const PixelRect& part);
@@ -104,6 +110,8 @@ class SdlWindow : public Window {
   bool covering_ = false;
   int windowedX_ = 0;
   int windowedY_ = 0;
+  // Where the pointer was warped to (window units), oldest first, until each echo comes.
+  std::vector<PicturePoint> warps_;
   bool closePending_ = false;
   bool closeSeen_ = false;  // the last event was the window's close
   SdlPads pads_;

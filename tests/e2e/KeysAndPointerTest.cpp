@@ -1,0 +1,88 @@
+// The keys that move the bar move the desktop's pointer with it, so that a click of the mouse
+// where it was left answers the row the bar shows.
+#include <X11/Xlib.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "e2e/Harness.h"
+
+namespace qb::e2e {
+namespace {
+
+int RowMiddle(int k) { return 38 * k + 19; }
+
+// Where the X server's pointer is, in coordinates of window w.
+PicturePoint PointerIn(Window w) {
+  ::Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) return {-1, -1};
+  ::Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, x = -1, y = -1;
+  unsigned int mask = 0;
+  XQueryPointer(dpy, w, &root, &child, &rootX, &rootY, &x, &y, &mask);
+  XCloseDisplay(dpy);
+  return {x, y};
+}
+
+// The last line of the recording that begins with `verb`.
+std::string LastLine(const fs::path& replays, const std::string& verb) {
+  std::string last;
+  for (const auto& e : fs::directory_iterator(replays)) {
+    if (e.path().extension() != ".script") continue;
+    const std::string script = ReadFile(e.path());
+    for (std::size_t at = 0; at < script.size();) {
+      const std::size_t end = std::min(script.find('\n', at), script.size());
+      const std::string line = script.substr(at, end - at);
+      if (line.starts_with(verb + " ")) last = line;
+      at = end + 1;
+    }
+  }
+  return last;
+}
+
+TEST(KeysAndPointer, AClickWhereUpLeftThePointerAnswersTheRowOfTheBar) {
+  // Wayland lets no program put the pointer anywhere: the game leaves it where it is there.
+  if (OnWayland()) GTEST_SKIP() << "no pointer warps on Wayland";
+  Game game;
+  game.Start();
+  Display x;
+  const Window w = StartARun(x, game, {});
+  ASSERT_NE(w, 0u) << "the game did not get to its first question\n" << game.Errors();
+  const std::optional<Rect> r = x.Geometry(w);
+  ASSERT_TRUE(r);
+  Shot shot = x.Grab(*r);
+  std::vector<int> rows;
+  for (int k = 1; k <= 5; ++k)
+    if (RowHasText(shot, k)) rows.push_back(k);
+  ASSERT_GE(rows.size(), 2u) << "the first question has fewer than two answers";
+
+  // The pointer below the last answer, then Up: the bar (and the pointer) on the last answer,
+  // over any empty rows between; a second Up, the answer above it.
+  MoveMouse(w, 60, RowMiddle(5) + 60);
+  const int want = rows[rows.size() - 2];
+  Key(w, "Up");
+  ASSERT_TRUE(
+      PollPicture(x, *r, Ms(3000), shot, [&](const Shot& s) { return BarOnRow(s, rows.back()); }))
+      << "Up from below the rows did not bring the bar to the last answer, row " << rows.back();
+  Key(w, "Up");
+  ASSERT_TRUE(PollPicture(x, *r, Ms(3000), shot, [&](const Shot& s) { return BarOnRow(s, want); }))
+      << "the second Up did not bring the bar to row " << want;
+  Keep(shot, "bar-moved-by-up");
+  const PicturePoint pointer = PointerIn(w);
+  EXPECT_EQ(pointer.Y / 38, want) << "the pointer stayed at " << pointer.X << ", " << pointer.Y;
+
+  // A click that does not move the mouse answers that row.
+  Xdotool({"click", "1"});
+  ASSERT_TRUE(PollPicture(x, *r, Ms(3000), shot, [](const Shot& s) { return !AnswersOnShow(s); }))
+      << "the click answered nothing";
+  x.Close(w);
+  ASSERT_TRUE(game.WaitExit(Ms(10000))) << game.Errors();
+  EXPECT_EQ(LastLine(game.Dir() / "replays", "click"),
+            "click 165 " + std::to_string(RowMiddle(want)));
+  // The recording has the key's move as a move of the mouse, and nothing after it.
+  EXPECT_EQ(LastLine(game.Dir() / "replays", "move"),
+            "move 165 " + std::to_string(RowMiddle(want)));
+}
+
+}  // namespace
+}  // namespace qb::e2e
