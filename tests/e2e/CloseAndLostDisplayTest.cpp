@@ -51,7 +51,8 @@ class OwnCompositor {
   std::vector<std::string> ClientEnvironment() const {
     std::vector<std::string> env;
     for (const std::string& line : WaylandEnvironment(name_))
-      for (const char* name : {"XDG_RUNTIME_DIR=", "WAYLAND_DISPLAY=", "XCURSOR_PATH=", "XCURSOR_THEME="})
+      for (const char* name :
+           {"XDG_RUNTIME_DIR=", "WAYLAND_DISPLAY=", "XCURSOR_PATH=", "XCURSOR_THEME="})
         if (line.starts_with(name)) env.push_back(line);
     return env;
   }
@@ -92,8 +93,7 @@ TEST_P(CompositorLost, TheGameSaysSoSavesTheRunAndEnds) {
   compositor.Kill(GetParam().Signal);
 
   const std::optional<int> code = game.WaitExit(Ms(10000));
-  ASSERT_TRUE(code) << "the game did not end by itself when the compositor went\n"
-                    << game.Errors();
+  ASSERT_TRUE(code) << "the game did not end by itself when the compositor went\n" << game.Errors();
   EXPECT_EQ(*code, 0) << game.Errors();
   EXPECT_NE(game.Errors().find("qb: the connection to the display was lost\n"), std::string::npos)
       << game.Errors();

@@ -1,6 +1,5 @@
 // The keys that move the bar move the desktop's pointer with it, so that a click of the mouse
 // where it was left answers the row the bar shows.
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,21 +7,14 @@
 #include "e2e/Harness.h"
 
 namespace qb::e2e {
+
+// Where the X server's pointer is, in coordinates of window w (X11Pointer.cpp, apart from
+// Xlib's macros).
+PicturePoint X11PointerIn(Window w);
+
 namespace {
 
 int RowMiddle(int k) { return 38 * k + 19; }
-
-// Where the X server's pointer is, in coordinates of window w.
-PicturePoint PointerIn(Window w) {
-  ::Display* dpy = XOpenDisplay(nullptr);
-  if (!dpy) return {-1, -1};
-  ::Window root = 0, child = 0;
-  int rootX = 0, rootY = 0, x = -1, y = -1;
-  unsigned int mask = 0;
-  XQueryPointer(dpy, w, &root, &child, &rootX, &rootY, &x, &y, &mask);
-  XCloseDisplay(dpy);
-  return {x, y};
-}
 
 // The last line of the recording that begins with `verb`.
 std::string LastLine(const fs::path& replays, const std::string& verb) {
@@ -68,7 +60,7 @@ TEST(KeysAndPointer, AClickWhereUpLeftThePointerAnswersTheRowOfTheBar) {
   ASSERT_TRUE(PollPicture(x, *r, Ms(3000), shot, [&](const Shot& s) { return BarOnRow(s, want); }))
       << "the second Up did not bring the bar to row " << want;
   Keep(shot, "bar-moved-by-up");
-  const PicturePoint pointer = PointerIn(w);
+  const PicturePoint pointer = X11PointerIn(w);
   EXPECT_EQ(pointer.Y / 38, want) << "the pointer stayed at " << pointer.X << ", " << pointer.Y;
 
   // A click that does not move the mouse answers that row.
