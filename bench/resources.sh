@@ -2,13 +2,14 @@
 # The resource figures of the real game, set against a minimal SDL2 program that shows a static
 # picture in a window of the same size nine times a second (bench/minimal_sdl.c): the time from
 # start to the first frame shown, the CPU used over 30 s idle, and the resident memory. The game
-# idles on question 1, reached with four clicks, and again with the reset prompt's first box
-# open on the start screen (F1). Both run under an Xvfb of their own, with SDL's dummy sound
-# driver, from copies in a temporary folder, so that nothing in the build changes.
+# idles on question 1, reached with four clicks, again there with a game controller plugged in
+# and left alone, and with the reset prompt's first box open on the start screen (F1). Both run
+# under an Xvfb of their own, with SDL's dummy sound driver, from copies in a temporary folder,
+# so that nothing in the build changes.
 #
 #   bench/resources.sh [GAME_BINARY]        default: build/qb
 #
-# Tools: Xvfb, xdotool, cc with SDL2 and Xlib, /proc; /usr/bin/time -v when it is there.
+# Tools: Xvfb, xdotool, cc and c++ with SDL2 and Xlib, /proc; /usr/bin/time -v when it is there.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,6 +42,8 @@ cp "$game" "$work/game/qb"
 cp -r "$(dirname "$game")/cg" "$(dirname "$game")/dat" "$work/game/"
 timeout -s KILL 60 cc -O2 -o "$work/minimal_sdl" "$here/minimal_sdl.c" $(pkg-config --cflags --libs sdl2)
 timeout -s KILL 60 cc -O2 -o "$work/first_frame" "$here/first_frame.c" -lX11
+timeout -s KILL 120 c++ -std=c++20 -O2 -shared -fPIC -o "$work/pad_preload.so" \
+  "$root/tests/e2e/preload/PadPreload.cpp" $(pkg-config --cflags --libs sdl2) -ldl
 
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -154,6 +157,18 @@ game_cpu=$cpu_pct game_rss=$rss
 stop
 game_peak=$peak game_max=$(lifetime_max game)
 
+# The same question with a game controller plugged in and left alone: one of SDL's virtual
+# pads, plugged in by the end-to-end tests' preload library as the game starts SDL.
+start game 'Q.B.' env LD_PRELOAD="$work/pad_preload.so" "$work/game/qb"
+for _ in 1 2 3 4; do
+  timeout -s KILL 5 xdotool mousemove --window "$window" 256 20 click 1
+  sleep 0.6
+done
+timeout -s KILL 5 xdotool mousemove --window "$window" 160 95
+idle game
+pad_cpu=$cpu_pct
+stop
+
 # The reset prompt's first box open over the start screen: the game's frames go on behind it.
 start game 'Q.B.' "$work/game/qb"
 timeout -s KILL 5 xdotool key --window "$window" F1
@@ -167,13 +182,15 @@ minimal_cpu=$cpu_pct minimal_rss=$rss
 stop
 minimal_peak=$peak minimal_max=$(lifetime_max minimal)
 
-awk -v gf="$game_first" -v mf="$minimal_first" -v gc="$game_cpu" -v mc="$minimal_cpu" -v bc="$box_cpu" \
+awk -v gf="$game_first" -v mf="$minimal_first" -v gc="$game_cpu" -v mc="$minimal_cpu" -v bc="$box_cpu" -v pc="$pad_cpu" \
     -v gr="$game_rss" -v mr="$minimal_rss" -v gp="$game_peak" -v mp="$minimal_peak" \
     -v gm="${game_max:-0}" -v mm="${minimal_max:-0}" -v n="$starts" -v s="$idle_seconds" 'BEGIN {
   printf "\n%-34s %10s %10s %12s  %-16s %s\n", "figure", "game", "minimal", "game/minimal", "target", "result"
   ok1 = gf <= 1.5 * mf; ok2 = gc <= 1.5 * mc; ok3 = gr - mr <= 20 * 1024; ok4 = bc <= 1.5 * mc
   printf "%-34s %8.0f ms %7.0f ms %11.2fx  %-16s %s\n", "start to first frame (median of " n ")", gf, mf, gf / mf, "<= 1.5x", ok1 ? "met" : "MISSED"
   printf "%-34s %9.2f%% %9.2f%% %11.2fx  %-16s %s\n", "CPU idle over " s " s (one core)", gc, mc, (mc > 0 ? gc / mc : 0), "<= 1.5x", ok2 ? "met" : "MISSED"
+  ok5 = pc <= 1.5 * mc
+  printf "%-34s %9.2f%% %9.2f%% %11.2fx  %-16s %s\n", "CPU idle, a controller plugged in", pc, mc, (mc > 0 ? pc / mc : 0), "<= 1.5x", ok5 ? "met" : "MISSED"
   printf "%-34s %9.2f%% %9.2f%% %11.2fx  %-16s %s\n", "CPU idle, a dialog box open", bc, mc, (mc > 0 ? bc / mc : 0), "<= 1.5x", ok4 ? "met" : "MISSED"
   printf "%-34s %7.1f MB %7.1f MB %+9.1f MB  %-16s %s\n", "resident memory, idle", gr / 1024, mr / 1024, (gr - mr) / 1024, "<= +20 MB", ok3 ? "met" : "MISSED"
   printf "%-34s %7.1f MB %7.1f MB %+9.1f MB\n", "peak resident (/proc VmHWM)", gp / 1024, mp / 1024, (gp - mp) / 1024

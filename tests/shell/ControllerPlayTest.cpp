@@ -134,8 +134,9 @@ class ControllerPlay : public ::testing::Test {
       }
     }
   }
-  // Pressed for `heldMs`, longer than the window's poll of the pads, and let go.
-  void Press(SDL_GameControllerButton b, int heldMs = 100) {
+  // Pressed for `heldMs`, longer than a frame (when the window reads a pad left alone for a
+  // while), and let go.
+  void Press(SDL_GameControllerButton b, int heldMs = 250) {
     pad.Button(b, true);
     Play(heldMs);
     pad.Button(b, false);

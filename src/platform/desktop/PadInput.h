@@ -54,6 +54,8 @@ class PadInput {
   // pads to another.
   void ReleaseAll();
 
+  // Whether a direction is held down on any pad.
+  bool Holding() const { return !held_.empty(); }
   // When the held direction repeats next; none when nothing repeats.
   std::optional<std::uint64_t> RepeatDue() const;
   // The repeat that is due at `nowMs`, if one is.

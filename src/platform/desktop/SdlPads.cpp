@@ -49,6 +49,9 @@ bool SdlPads::Start() {
 bool SdlPads::Translate(const SDL_Event& e, std::optional<PadPress>& press) {
   press.reset();
   const std::uint64_t now = MonotonicMilliseconds();
+  if (e.type >= kFirstPadEvent && e.type <= kLastPadEvent) {
+    inUseUntil_ = now + kInUseMs;
+  }
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which); return true;
     case SDL_CONTROLLERDEVICEREMOVED:
@@ -92,7 +95,7 @@ std::optional<PadPress> SdlPads::TakeRepeat(std::uint64_t nowMs) {
 }
 
 int SdlPads::MsUntilDue(std::uint64_t nowMs) const {
-  std::uint64_t due = Running() ? nextUpdate_ : UINT64_MAX;
+  std::uint64_t due = Running() && InUse(nowMs) ? nextUpdate_ : UINT64_MAX;
   if (std::optional<std::uint64_t> repeat = input_.RepeatDue()) due = std::min(due, *repeat);
   if (due <= nowMs) return 0;
   return static_cast<int>(std::min<std::uint64_t>(due - nowMs, INT32_MAX));

@@ -5,8 +5,13 @@
 //
 // SDL, left to itself, reads the pads from inside its event wait by waking every millisecond
 // while one is plugged in, which costs a few per cent of a core on a question where nothing
-// moves. The desktop turns that off (SDL_HINT_AUTO_UPDATE_JOYSTICKS) and the window reads them
-// here, every kPadPollMs while one is open, less often for a new one to be plugged in.
+// moves; and every wake of the window's wait costs about 90 us here, so that even fifty a
+// second double the game's idle. So SDL's own reading is turned off
+// (SDL_HINT_AUTO_UPDATE_JOYSTICKS) and the window reads the pads here: every kPadPollMs while
+// they are in use (a direction held, or anything done on a pad in the last kInUseMs), and
+// otherwise only when the window wakes anyway, for its frames (nine a second), so that a pad
+// left alone costs nothing. The first press after a quiet spell may so come up to a frame
+// late; the presses after it do not.
 #include <SDL.h>
 
 #include <cstdint>
@@ -20,8 +25,9 @@ namespace qb {
 
 class SdlPads {
  public:
-  // Quick enough that a press is never felt late; slow enough to cost nothing measurable.
-  static constexpr int kPadPollMs = 20;
+  static constexpr int kPadPollMs = 20;  // quick enough that no press is felt late
+  static constexpr int kInUseMs = 3000;
+  // With no pad open, the most often a new one is looked for.
   static constexpr int kHotPlugPollMs = 500;
 
   // Starts SDL's controller layer as the game plays with it; false when it cannot, with
@@ -45,10 +51,14 @@ class SdlPads {
 
  private:
   void Open(int deviceIndex);
+  bool InUse(std::uint64_t nowMs) const {
+    return !open_.empty() && (nowMs < inUseUntil_ || input_.Holding());
+  }
 
   std::map<SDL_JoystickID, SdlControllerOwner> open_;
   PadInput input_;
   std::uint64_t nextUpdate_ = 0;
+  std::uint64_t inUseUntil_ = 0;
 };
 
 }  // namespace qb

@@ -6,7 +6,7 @@
 // QB_PAD_FIFO:
 //
 //   down P B / up P B    button B of pad P (0 the first) goes down or comes up
-//   tap P B              down, and up again a moment later (longer than the game's poll)
+//   tap P B              down, and up again a moment later (longer than a frame)
 //   axis P A V           axis A of pad P to V (-32768 to 32767)
 //   plug / unplug P      another pad plugged in / pad P pulled out
 //
@@ -27,8 +27,10 @@
 
 namespace {
 
-// Longer than the game's pad poll, so that the game sees the button down before it is up.
-constexpr auto kTapHold = std::chrono::milliseconds(120);
+// Longer than the game's frame, at which it reads a pad left alone for a while, so that the
+// game sees the button down before it is up. (A real pad's driver queues both; SDL's virtual
+// pad holds only the state of the moment.)
+constexpr auto kTapHold = std::chrono::milliseconds(300);
 
 std::mutex pads;
 std::vector<SDL_Joystick*> plugged;  // by pad number; null once pulled out
