@@ -70,6 +70,10 @@ bool SdlPads::Translate(const SDL_Event& e, std::optional<PadPress>& press) {
         press = input_.Stick(e.caxis.which, PadInput::Axis::LeftY, e.caxis.value, now);
       }
       return true;
+    case SDL_WINDOWEVENT:
+      // A key held while the window loses the focus stops repeating into it; so does a pad.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.ReleaseAll();
+      return false;  // the window's own
     default: return e.type >= kFirstPadEvent && e.type <= kLastPadEvent;
   }
 }

@@ -37,7 +37,7 @@ class SdlPads {
   void SetKeyRepeat(KeyRepeat repeat) { input_.SetKeyRepeat(repeat); }
 
   // True when `e` is an event of the pads, which is theirs alone; `press` is then the press
-  // it makes, if it makes one.
+  // it makes, if it makes one. The window's loss of the focus lets go of what the pads held.
   bool Translate(const SDL_Event& e, std::optional<PadPress>& press);
   // Reads the pads when that is due: what they did joins SDL's event queue.
   void Update(std::uint64_t nowMs);
