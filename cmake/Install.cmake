@@ -13,6 +13,7 @@ if(QB_PORTABLE_INSTALL)
   install(TARGETS qb qb-replay RUNTIME DESTINATION .)
   install(DIRECTORY assets/cg DESTINATION .)
   install(DIRECTORY assets/dat DESTINATION . PATTERN "my.dat" EXCLUDE)
+  install(FILES ${QB_JA_CATALOGUE} DESTINATION locale/ja/LC_MESSAGES)
   install(CODE "
     set(save \"\${CMAKE_INSTALL_PREFIX}/dat/my.dat\")
     if(NOT EXISTS \"\${save}\")
@@ -32,6 +33,7 @@ install(DIRECTORY assets/cg DESTINATION ${QB_SHARE})
 # at 0 when the player has none yet.
 install(DIRECTORY assets/dat DESTINATION ${QB_SHARE} PATTERN "my.dat" EXCLUDE)
 
+install(FILES ${QB_JA_CATALOGUE} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/ja/LC_MESSAGES)
 install(FILES assets/qb.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 set(QB_ICONS ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES assets/qb.svg DESTINATION ${QB_ICONS}/scalable/apps)

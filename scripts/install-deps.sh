@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libx11-dev libwayland-dev libfreetype-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
+  gettext locales
   xvfb xdotool x11-utils
   sway wayvnc grim nlohmann-json3-dev
 )

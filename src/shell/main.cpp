@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Errors.h"
 #include "platform/Folders.h"
+#include "platform/Messages.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
@@ -23,6 +24,7 @@
 
 int main(int argc, char** argv) {
   using namespace qb;
+  UsePlayerLanguage(ExecutableDirectory());
   const CommandLine line = ParseCommandLine(argc, argv);
   if (line.What == CommandLine::Action::Version) {
     std::fputs(VersionText().c_str(), stdout);
@@ -36,9 +38,10 @@ int main(int argc, char** argv) {
   } catch (const FoldersNotFound& e) {
     noFolders = e.what();
   }
-  const std::string help = HelpText(noFolders ? "nowhere: " + *noFolders : folders.Save);
+  const std::string help = HelpText(noFolders ? Tr("nowhere: ") + *noFolders : folders.Save);
   if (line.What == CommandLine::Action::Unknown) {
-    std::fprintf(stderr, "qb: unknown option %s\n\n%s", line.Unknown.c_str(), help.c_str());
+    std::fprintf(stderr, "qb: %s\n\n%s", Filled(Tr("unknown option %1"), {line.Unknown}).c_str(),
+                 help.c_str());
     return kUsageStatus;
   }
   if (line.What == CommandLine::Action::Help) {
@@ -93,7 +96,7 @@ int main(int argc, char** argv) {
       try {
         recorder.emplace(folders.Save + kReplaysFolder, start);
       } catch (const FileError& e) {
-        std::fprintf(stderr, "qb: this session is not recorded: %s\n", e.what());
+        std::fprintf(stderr, "qb: %s: %s\n", Tr("this session is not recorded"), e.what());
       }
     }
     std::optional<Recorder::RandomTap> recordedRandom;

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/Messages.h"
+
 namespace qb {
 namespace {
 
@@ -39,9 +41,9 @@ SaveFolderLock::~SaveFolderLock() {
 }
 
 std::string SaveFolderLock::Refusal() const {
-  return "Q.B. is already running with its save file in " + folder_ +
-         ".\nOnly one copy can play from that folder at a time; this one ends without "
-         "touching any file.";
+  return Filled(Tr("Q.B. is already running with its save file in %1.\nOnly one copy can play "
+                   "from that folder at a time; this one ends without touching any file."),
+                {folder_});
 }
 
 }  // namespace qb

@@ -335,6 +335,8 @@ Game::Game() {
   fs::copy_file(binary, dir_ / "qb");
   fs::copy(source / "cg", dir_ / "cg", fs::copy_options::recursive);
   fs::copy(source / "dat", dir_ / "dat", fs::copy_options::recursive);
+  // The catalogues of the program's messages, which a copy finds beside it.
+  fs::copy(fs::path(QB_BINARY_DIR) / "locale", dir_ / "locale", fs::copy_options::recursive);
 }
 
 Game::Game(SameFolderAs other) : dir_(other.First.dir_), ownsDir_(false) {
@@ -369,7 +371,8 @@ void Game::Start(const std::vector<std::string>& drop, const std::vector<std::st
     if (v.starts_with("SDL_AUDIODRIVER=") || v.starts_with("SDL_DISKAUDIOFILE=")) continue;
     bool dropped = false;
     for (const std::string& name : drop) dropped = dropped || v.starts_with(name + "=");
-    for (const std::string& a : add) dropped = dropped || v.starts_with(a.substr(0, a.find('=') + 1));
+    for (const std::string& a : add)
+      dropped = dropped || v.starts_with(a.substr(0, a.find('=') + 1));
     if (!dropped) env.emplace_back(v);
   }
   env.push_back("SDL_AUDIODRIVER=disk");
@@ -431,8 +434,9 @@ Desktop& TheDesktop() {
     if (!OnWayland()) return MakeX11Desktop();
     const std::string name = Env("QB_WAYLAND_NAME");
     if (name.empty())
-      throw std::runtime_error("WAYLAND_DISPLAY is set but not QB_WAYLAND_NAME, the name of the "
-                               "tests' compositor (tests/e2e/wayland.sh)");
+      throw std::runtime_error(
+          "WAYLAND_DISPLAY is set but not QB_WAYLAND_NAME, the name of the "
+          "tests' compositor (tests/e2e/wayland.sh)");
     return MakeWaylandDesktop(name);
   }();
   return *desktop;

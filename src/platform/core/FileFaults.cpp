@@ -4,27 +4,29 @@
 
 #include <cstring>
 
+#include "platform/Messages.h"
+
 namespace qb {
 
 std::string_view FileProblem::FaultText() const {
   switch (Fault) {
-    case FileFault::ReadSaveFile: return "cannot read the save file";
-    case FileFault::WriteSaveFile: return "cannot write the save file";
-    case FileFault::KeepSaveFileAside: return "cannot keep the unreadable save file aside";
-    case FileFault::ReadNames: return "cannot read the names file";
-    case FileFault::WritePlayRecord: return "cannot write the play record";
-    case FileFault::ReadPicture: return "cannot read the picture";
-    case FileFault::WritePicture: return "cannot write the picture";
-    case FileFault::ReadWave: return "cannot open the wave";
-    case FileFault::MakeSaveFolder: return "cannot make the folder for the save file";
-    case FileFault::LockSaveFolder: return "cannot lock the save folder";
-    case FileFault::Record: return "cannot record the session";
-    case FileFault::MakeScratchFolder: return "cannot make the scratch folder";
-    case FileFault::ReadScript: return "cannot read the script";
-    case FileFault::ReadDraws: return "cannot read the draws file";
-    case FileFault::UseReplayFolder: return "cannot play in the folder";
+    case FileFault::ReadSaveFile: return Tr("cannot read the save file");
+    case FileFault::WriteSaveFile: return Tr("cannot write the save file");
+    case FileFault::KeepSaveFileAside: return Tr("cannot keep the unreadable save file aside");
+    case FileFault::ReadNames: return Tr("cannot read the names file");
+    case FileFault::WritePlayRecord: return Tr("cannot write the play record");
+    case FileFault::ReadPicture: return Tr("cannot read the picture");
+    case FileFault::WritePicture: return Tr("cannot write the picture");
+    case FileFault::ReadWave: return Tr("cannot open the wave");
+    case FileFault::MakeSaveFolder: return Tr("cannot make the folder for the save file");
+    case FileFault::LockSaveFolder: return Tr("cannot lock the save folder");
+    case FileFault::Record: return Tr("cannot record the session");
+    case FileFault::MakeScratchFolder: return Tr("cannot make the scratch folder");
+    case FileFault::ReadScript: return Tr("cannot read the script");
+    case FileFault::ReadDraws: return Tr("cannot read the draws file");
+    case FileFault::UseReplayFolder: return Tr("cannot play in the folder");
   }
-  return "cannot use the file";
+  return Tr("cannot use the file");
 }
 
 std::string FileProblem::Text() const {
@@ -36,16 +38,15 @@ std::string FileProblem::Text() const {
 std::string SystemReason(int error) { return std::strerror(error); }
 
 std::string NotRegularReason(unsigned mode) {
-  const char* kind = S_ISDIR(mode)                    ? "a folder"
-                     : S_ISFIFO(mode)                 ? "a FIFO"
-                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                     : S_ISSOCK(mode)                 ? "a socket"
-                     : S_ISLNK(mode)                  ? "a symbolic link"
-                                                      : "something else";
-  return std::string(kind) + ", not a regular file";
+  return S_ISDIR(mode)                    ? Tr("a folder, not a regular file")
+         : S_ISFIFO(mode)                 ? Tr("a FIFO, not a regular file")
+         : S_ISCHR(mode) || S_ISBLK(mode) ? Tr("a device, not a regular file")
+         : S_ISSOCK(mode)                 ? Tr("a socket, not a regular file")
+         : S_ISLNK(mode)                  ? Tr("a symbolic link, not a regular file")
+                                          : Tr("something else, not a regular file");
 }
 
-std::string LinkNotFollowedReason() { return "a symbolic link, which is not followed there"; }
+std::string LinkNotFollowedReason() { return Tr("a symbolic link, which is not followed there"); }
 
 namespace {
 
@@ -60,21 +61,22 @@ std::string Quoted(std::string entry) {
 }  // namespace
 
 std::string NotANumberReason(const std::string& entry) {
-  return "it does not hold a whole number (\"" + Quoted(entry) + "\")";
+  return Tr("it does not hold a whole number") + (" (\"" + Quoted(entry) + "\")");
 }
 
 std::string OutOfRangeReason(const std::string& entry) {
-  return "it holds a number out of range (" + Quoted(entry) + ")";
+  return Tr("it holds a number out of range") + (" (" + Quoted(entry) + ")");
 }
 
 std::string KeptAsideOutcome(const std::string& aside, int count) {
-  return "The file is kept as " + aside + " before the first save replaces it, and the count " +
-         "of runs goes on from " + std::to_string(count) +
-         ", after the highest play record here, so no record of an earlier run is replaced.";
+  return Filled(Tr("The file is kept as %1 before the first save replaces it, and the count of "
+                   "runs goes on from %2, after the highest play record here, so no record of "
+                   "an earlier run is replaced."),
+                {aside, std::to_string(count)});
 }
 
 std::string TooLargeReason(const std::string& size, std::int64_t limit) {
-  return "it is " + size + " bytes, more than the " + std::to_string(limit) + " bytes read";
+  return Filled(Tr("it is %1 bytes, more than the %2 bytes read"), {size, std::to_string(limit)});
 }
 
 }  // namespace qb

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/Messages.h"
 #include "platform/Process.h"
 
 namespace qb {
@@ -82,12 +83,14 @@ GameFolders FindGameFolders(const FolderEnvironment& environment) {
   if (HoldsGameData(shared)) {
     const std::string save = UserDataFolder(environment);
     if (save.empty()) {
-      throw FoldersNotFound("no home folder to keep the save file in: set HOME or XDG_DATA_HOME");
+      throw FoldersNotFound(
+          Tr("no home folder to keep the save file in: set HOME or XDG_DATA_HOME"));
     }
     return {GameFolders::Layout::Installed, shared, save};
   }
-  throw FoldersNotFound("cannot find the game's pictures and sounds: looked for cg/ and dat/ in " +
-                        beside + " and in " + shared);
+  throw FoldersNotFound(Filled(
+      Tr("cannot find the game's pictures and sounds: looked for cg/ and dat/ in %1 and in %2"),
+      {beside, shared}));
 }
 
 void MakeSaveFolder(const GameFolders& folders) {

@@ -11,6 +11,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Cp932.h"
+#include "platform/Messages.h"
 #include "platform/Window.h"
 #include "platform/desktop/CloseSignals.h"
 #include "platform/desktop/LastWords.h"
@@ -102,7 +103,7 @@ class SdlLibrary {
  private:
   [[noreturn]] static void Fail(const std::string& reason) {
     SDL_Quit();
-    throw std::runtime_error("cannot open the window: " + reason);
+    throw std::runtime_error(std::string(Tr("cannot open the window")) + ": " + reason);
   }
 
   // The desktop drivers in SDL's own order, the first that opens; or the one the player

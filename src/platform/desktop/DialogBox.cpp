@@ -117,48 +117,106 @@ bool NoLineStart(char32_t c) {
   return kMarks.find(c) != std::u32string_view::npos;
 }
 
+// What stands for the characters a text leaves out.
+std::u32string EllipsisMark() {
+  return FontEngine::Instance().HasGlyph(Face(), kEllipsis) ? U"…" : U"...";
+}
+
 void TrimRight(std::u32string& s) {
   while (!s.empty() && s.back() == U' ') s.pop_back();
 }
 
-// Greedy wrapping: as many characters on a line as fit, breaking after the last space when
-// the line has one (a message in English, a file name with spaces), anywhere else otherwise,
-// as Japanese text breaks.
-std::vector<std::u32string> Wrap(const std::u32string& paragraph, int maxWidth) {
-  std::vector<std::u32string> lines;
-  std::size_t start = 0;
-  int width = 0;
-  std::size_t lastSpace = std::u32string::npos;
-  for (std::size_t i = 0; i < paragraph.size(); ++i) {
-    const int advance = Advance(paragraph[i], kTextPoints);
-    if (i > start && width + advance > maxWidth && paragraph[i] != U' ') {
-      std::size_t cut = i;
-      if (lastSpace != std::u32string::npos && lastSpace > start) {
-        cut = lastSpace + 1;
-      } else if (NoLineStart(paragraph[i]) && i - 1 > start) {
-        cut = i - 1;
+// Characters of the scripts written without spaces (kana, kanji, full-width forms): a line may
+// break beside any of them. Everything else (Latin letters, digits, ASCII punctuation) is
+// written in words, and a line never breaks inside a word: not in a number, a name or a path.
+bool BreaksBeside(char32_t c) { return c >= 0x2E80; }
+
+// The text cut into the pieces a line break may come between: runs of spaces, each character
+// of Japanese (with the marks that must not begin a line kept on the one before), and words.
+// A piece of the text between spaces that holds a separator of folders is a path, and stays
+// one piece whatever it is written in.
+std::vector<std::u32string> Pieces(const std::u32string& paragraph) {
+  std::vector<std::u32string> pieces;
+  std::size_t i = 0;
+  while (i < paragraph.size()) {
+    const bool space = paragraph[i] == U' ';
+    std::size_t end = i;
+    while (end < paragraph.size() && (paragraph[end] == U' ') == space) ++end;
+    const std::u32string_view run = std::u32string_view(paragraph).substr(i, end - i);
+    if (space || run.find(U'/') != std::u32string_view::npos) {
+      pieces.emplace_back(run);
+    } else {
+      for (std::size_t k = 0; k < run.size(); ++k) {
+        const char32_t c = run[k];
+        const bool joins = !pieces.empty() && k > 0 &&
+                           (NoLineStart(c) || (!BreaksBeside(c) && !BreaksBeside(run[k - 1])));
+        if (joins) {
+          pieces.back() += c;
+        } else {
+          pieces.emplace_back(1, c);
+        }
       }
-      std::u32string line = paragraph.substr(start, cut - start);
-      TrimRight(line);
-      lines.push_back(std::move(line));
-      start = cut;
-      while (start < i && paragraph[start] == U' ') ++start;
-      width = WidthOf(std::u32string_view(paragraph).substr(start, i - start), kTextPoints);
-      lastSpace = std::u32string::npos;
     }
-    if (paragraph[i] == U' ') lastSpace = i;
-    width += advance;
+    i = end;
   }
-  std::u32string rest = paragraph.substr(std::min(start, paragraph.size()));
-  TrimRight(rest);
-  lines.push_back(std::move(rest));
+  return pieces;
+}
+
+// A piece too wide for a line: a path loses characters from its middle, where an ellipsis
+// stands for them, so that its start and its file's name stay; anything else is cut where the
+// line is full, as there is no better place.
+std::vector<std::u32string> Fitted(const std::u32string& piece, int maxWidth) {
+  if (piece.find(U'/') != std::u32string::npos) {
+    const std::u32string mark = EllipsisMark();
+    std::u32string left = piece.substr(0, piece.size() / 2), right = piece.substr(piece.size() / 2);
+    while (!left.empty() && WidthOf(left + mark + right, kTextPoints) > maxWidth) {
+      if (left.size() >= right.size()) {
+        left.pop_back();
+      } else {
+        right.erase(0, 1);
+      }
+    }
+    return {left + mark + right};
+  }
+  std::vector<std::u32string> parts(1);
+  for (char32_t c : piece) {
+    if (!parts.back().empty() && WidthOf(parts.back() + c, kTextPoints) > maxWidth) {
+      parts.emplace_back();
+    }
+    parts.back() += c;
+  }
+  return parts;
+}
+
+// Greedy wrapping: as many pieces on a line as fit. Spaces at the end of a line go, and so do
+// those a line would start with.
+std::vector<std::u32string> Wrap(const std::u32string& paragraph, int maxWidth) {
+  std::vector<std::u32string> lines(1);
+  for (const std::u32string& piece : Pieces(paragraph)) {
+    const bool space = piece.front() == U' ';
+    if (space && lines.back().empty()) continue;
+    if (!space && WidthOf(lines.back() + piece, kTextPoints) > maxWidth) {
+      TrimRight(lines.back());
+      if (!lines.back().empty()) lines.emplace_back();
+      if (WidthOf(piece, kTextPoints) > maxWidth) {
+        std::vector<std::u32string> parts = Fitted(piece, maxWidth);
+        for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
+          lines.back() = std::move(parts[k]);
+          lines.emplace_back();
+        }
+        lines.back() = std::move(parts.back());
+        continue;
+      }
+    }
+    lines.back() += piece;
+  }
+  TrimRight(lines.back());
   return lines;
 }
 
 // The last line that can be shown, ending in an ellipsis that says there is more.
 void EndWithEllipsis(std::u32string& line, int maxWidth) {
-  FontEngine& fonts = FontEngine::Instance();
-  const std::u32string ellipsis = fonts.HasGlyph(Face(), kEllipsis) ? U"…" : U"...";
+  const std::u32string ellipsis = EllipsisMark();
   const int room = maxWidth - WidthOf(ellipsis, kTextPoints);
   while (!line.empty() && WidthOf(line, kTextPoints) > room) line.pop_back();
   TrimRight(line);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/Messages.h"
 #include "platform/desktop/SdlDialogs.h"
 
 namespace qb {
@@ -21,7 +22,7 @@ void EndWithoutWindow(const std::string& why, SdlDialogs& dialogs,
   int status = kNoWindowStatus;
   if (!ending) {
     ending = true;
-    std::fprintf(stderr, "qb: %s\n", why.c_str());
+    std::fprintf(stderr, "qb: %s\n", why == kDisplayLost ? Tr(kDisplayLost) : why.c_str());
     dialogs.DisplayLost();
     try {
       const bool saved = !lastWords || lastWords();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/Messages.h"
 #include "platform/desktop/WaveFile.h"
 
 namespace qb {
@@ -33,7 +34,9 @@ void QuietenAlsa() {
 }
 
 void SayNoSound() {
-  std::fprintf(stderr, "qb: no sound device (%s); the game plays without sound\n", SDL_GetError());
+  std::fprintf(
+      stderr, "qb: %s\n",
+      Filled(Tr("no sound device (%1); the game plays without sound"), {SDL_GetError()}).c_str());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/Bitmap.h"
+#include "platform/Messages.h"
 #include "platform/desktop/LastWords.h"
 #include "platform/desktop/WaylandDesktop.h"
 #include "platform/desktop/X11Desktop.h"
@@ -165,7 +166,7 @@ void SdlWindow::RedrawFailed() {
   const std::uint64_t now = MonotonicMilliseconds();
   if (!failingSince_) failingSince_ = now;
   if (now - *failingSince_ >= kGiveUpMs && gone_) {
-    gone_("cannot show the picture: " + presenter_->Failure());
+    gone_(std::string(Tr("cannot show the picture")) + ": " + presenter_->Failure());
   }
 }
 

@@ -1,0 +1,67 @@
+// The program's own messages in the player's language: the same error box in a Japanese and
+// in an English locale, its whole text on standard error too.
+#include <gtest/gtest.h>
+
+#include "e2e/Harness.h"
+#include "platform/Cp932.h"
+#include "support/JapaneseLocale.h"
+
+namespace qb::e2e {
+namespace {
+
+struct Language {
+  const char* Name;
+  const char* Lang;
+  const char* Fault;  // how the box begins
+};
+
+void PrintTo(const Language& l, std::ostream* out) { *out << l.Name; }
+
+class BoxLanguage : public ::testing::TestWithParam<Language> {};
+
+TEST_P(BoxLanguage, TheErrorBoxSpeaksTheLocalesLanguageAndSaysTheSameOnStandardError) {
+  const std::string locales = test::JapaneseLocalePath();
+  ASSERT_FALSE(locales.empty()) << "no Japanese locale could be made with localedef";
+  Game game;
+  fs::remove(game.Dir() / "dat" / "my.dat");
+  fs::create_directory(game.Dir() / "dat" / "my.dat");
+  game.Start({"LC_ALL", "LC_MESSAGES", "LANGUAGE"},
+             {std::string("LANG=") + GetParam().Lang, "LOCPATH=" + locales});
+  Display x;
+  const Window w = x.WaitGameWindow(Ms(10000));
+  ASSERT_NE(w, 0u) << game.Errors();
+  const std::optional<Rect> r = x.Geometry(w);
+  ASSERT_TRUE(r);
+  Shot shot;
+  ASSERT_TRUE(PollPicture(x, *r, Ms(8000), shot, [](const Shot& s) { return FindBox(s); }))
+      << game.Errors();
+  // The line on standard error is the box's whole text.
+  const std::string errors = game.Errors();
+  const std::string start = std::string("qb: ") + GetParam().Fault;
+  const std::size_t at = errors.find(start);
+  ASSERT_NE(at, std::string::npos) << errors;
+  std::string text = errors.substr(at + 4);
+  text = text.substr(0, text.find("\nqb: "));
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  EXPECT_NE(text.find((game.Dir() / "dat" / "my.dat").string()), std::string::npos) << text;
+  const DialogBox box(BoxKind::Error, CodePointsFromUtf8(text), 512, 384);
+  EXPECT_TRUE(PollPicture(x, *r, Ms(3000), shot, [&](const Shot& s) { return ShowsBox(s, box); }))
+      << "the box does not show " << text;
+  Keep(shot, std::string("error-box-") + GetParam().Name);
+  x.Close(w);  // closes the box, then the game, whose save fails once more
+  std::optional<int> code = game.WaitExit(Ms(3000));
+  for (int i = 0; !code && i < 3; ++i) {
+    x.Close(w);
+    code = game.WaitExit(Ms(3000));
+  }
+  EXPECT_TRUE(code) << game.Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, BoxLanguage,
+    ::testing::Values(Language{"Japanese", "ja_JP.UTF-8", "セーブファイルを読めません"},
+                      Language{"English", "en_US.UTF-8", "cannot read the save file"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace qb::e2e
