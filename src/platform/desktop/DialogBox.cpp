@@ -55,6 +55,7 @@ constexpr Colour kAccent = MakeColour(0, 120, 215);
 constexpr Colour kPressedLine = MakeColour(0, 84, 153);
 constexpr Colour kFocusDots = MakeColour(32, 32, 32);
 constexpr Colour kErrorSign = MakeColour(210, 30, 40);
+constexpr Colour kQuestionSign = MakeColour(0, 103, 192);
 
 constexpr char32_t kFffd = 0xFFFD;
 constexpr char32_t kGetaMark = 0x3013;  // 〓, the mark Japanese print puts for a missing glyph
@@ -251,16 +252,38 @@ void Cross(Bitmap& b, const PixelRect& r, int size, Colour c) {
   }
 }
 
-// The round sign of an error: a red disc with a white × on it.
-void ErrorSign(Bitmap& b, const PixelRect& r) {
+// A disc filling r.
+void Disc(Bitmap& b, const PixelRect& r, Colour c) {
   const double radius = r.W / 2.0;
   for (int y = 0; y < r.H; ++y) {
     for (int x = 0; x < r.W; ++x) {
       const double dx = x + 0.5 - radius, dy = y + 0.5 - radius;
-      if (dx * dx + dy * dy <= radius * radius) b.SetPixel(r.X + x, r.Y + y, kErrorSign);
+      if (dx * dx + dy * dy <= radius * radius) b.SetPixel(r.X + x, r.Y + y, c);
     }
   }
+}
+
+// The round sign of an error: a red disc with a white × on it.
+void ErrorSign(Bitmap& b, const PixelRect& r) {
+  Disc(b, r, kErrorSign);
   Cross(b, r, kIconCross, clWhite);
+}
+
+// The round sign of a question: a blue disc with a white question mark, drawn as a hook and a
+// dot of our own rather than taken from a font.
+void QuestionSign(Bitmap& b, const PixelRect& r) {
+  Disc(b, r, kQuestionSign);
+  // The mark on a grid of 10 x 14 pixels, centred in the disc: '#' is white.
+  static constexpr const char* kMark[] = {
+      "..######..", ".########.", "###....###", "##......##", "........##",
+      ".......###", ".....####.", "....###...", "....##....", "....##....",
+      "..........", "..........", "....##....", "....##....",
+  };
+  constexpr int kMarkW = 10, kMarkH = 14;
+  const int x0 = r.X + (r.W - kMarkW) / 2, y0 = r.Y + (r.H - kMarkH) / 2;
+  for (int y = 0; y < kMarkH; ++y)
+    for (int x = 0; x < kMarkW; ++x)
+      if (kMark[y][x] == '#') b.SetPixel(x0 + x, y0 + y, clWhite);
 }
 
 // Every other pixel of r's outline.
@@ -283,12 +306,14 @@ bool Inside(const PixelRect& r, int x, int y) {
 
 DialogBox::DialogBox(BoxKind kind, std::u32string_view text, int pictureWidth, int pictureHeight)
     : kind_(kind) {
-  labels_ = kind == BoxKind::Confirm ? std::vector<std::u32string>{U"はい", U"いいえ"}
+  // The keys that answer a question stand in its buttons' labels, as a desktop marks them.
+  labels_ = kind == BoxKind::Confirm ? std::vector<std::u32string>{U"はい(Y)", U"いいえ(N)"}
                                      : std::vector<std::u32string>{U"OK"};
   lineHeight_ = CellHeight(kTextPoints) + kLineGap;
 
-  // An error's sign stands left of its text, which starts that much further right.
-  textLeft_ = kind == BoxKind::Error ? kIconSize + kIconGap : 0;
+  // An error's sign, and a question's, stands left of its text, which starts that much
+  // further right.
+  textLeft_ = kind == BoxKind::Message ? 0 : kIconSize + kIconGap;
   const int maxTextWidth = pictureWidth - 2 * (kEdge + kBorder + kPadX) - textLeft_;
   for (const std::u32string& paragraph : Paragraphs(text)) {
     for (std::u32string& line : Wrap(paragraph, maxTextWidth)) lines_.push_back(std::move(line));
@@ -439,9 +464,14 @@ void DialogBox::Render(Bitmap& pixels) const {
     Panel(pixels, close, kCloseHover, kCloseHover);
   }
   Cross(pixels, close, kCrossSize, kCaptionText);
-  if (kind_ == BoxKind::Error) {
+  if (kind_ != BoxKind::Message) {
     const PicturePoint text = LineAt(0);
-    ErrorSign(pixels, {kBorder + kPadX, text.Y - frame_.Y, kIconSize, kIconSize});
+    const PixelRect sign{kBorder + kPadX, text.Y - frame_.Y, kIconSize, kIconSize};
+    if (kind_ == BoxKind::Error) {
+      ErrorSign(pixels, sign);
+    } else {
+      QuestionSign(pixels, sign);
+    }
   }
 
   for (std::size_t i = 0; i < lines_.size(); ++i) {
