@@ -18,7 +18,7 @@
 #include "platform/headless/FixedClock.h"
 #include "platform/headless/ScriptedRandom.h"
 #include "replay/Dispatch.h"
-#include "replay/Replay.h"
+#include "replay/Script.h"
 #include "replay/WatchClock.h"
 #include "replay/WatchControls.h"
 #include "replay/WatchOverlay.h"

@@ -1,6 +1,6 @@
 #include "shell/InputRouter.h"
 
-#include "shell/Application.h"
+#include "replay/Dispatch.h"
 #include "shell/KeyboardPlay.h"
 
 namespace qb {
@@ -21,29 +21,32 @@ bool InputRouter::Deliver(const InputEvent& e) {
 
 void InputRouter::TimerEvent() {
   if (recorder_) recorder_->Frame();
-  RunHandler(form_, [&] { form_.Timer1Timer(); });
+  replay::TimerEvent(form_);
 }
 
 bool InputRouter::Close() {
   if (closed_) return !closeFailed_;
   closed_ = true;
-  if (recorder_) recorder_->BeginClose();
   // A save that fails is reported; the window closes all the same.
-  closeFailed_ = !RunHandler(form_, [&] { form_.FormClose(); });
-  if (recorder_) recorder_->EndStep();
+  closeFailed_ = !Step(replay::Command{.Kind = replay::Command::Type::Close});
   return !closeFailed_;
+}
+
+bool InputRouter::Step(const replay::Command& step) {
+  if (recorder_) recorder_->BeginStep(step);
+  const bool ran = replay::DeliverInput(form_, step);
+  if (recorder_) recorder_->EndStep();
+  return ran;
 }
 
 void InputRouter::MouseDown(MouseButton button, int x, int y) {
   pointer_ = {x, y};
-  if (recorder_) recorder_->BeginClick(button, x, y);
-  RunHandler(form_, [&] { form_.cgMouseDown(button, x, y); });
-  if (recorder_) recorder_->EndStep();
+  Step(replay::ClickOf(button, x, y));
 }
 
 void InputRouter::MouseMove(int x, int y) {
   pointer_ = {x, y};
-  form_.cgMouseMove(x, y);
+  replay::DeliverInput(form_, replay::Command{.Kind = replay::Command::Type::Move, .X = x, .Y = y});
   if (recorder_) recorder_->PointerMoved(x, y);
 }
 
@@ -62,10 +65,12 @@ void InputRouter::KeyDown(int key, bool repeat) {
   }
   // Only F1 means anything to the form's key handler; the other keys it ignores are not
   // worth a line of the recording.
-  const bool recorded = recorder_ && key == VK_F1;
-  if (recorded) recorder_->BeginKey(key);
-  RunHandler(form_, [&] { form_.FormKeyDown(key); });
-  if (recorded) recorder_->EndStep();
+  const replay::Command step{.Kind = replay::Command::Type::Key, .Y = key};
+  if (key == VK_F1) {
+    Step(step);
+  } else {
+    replay::DeliverInput(form_, step);
+  }
 }
 
 }  // namespace qb

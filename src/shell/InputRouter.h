@@ -5,6 +5,7 @@
 #include "platform/Input.h"
 #include "platform/Viewport.h"
 #include "platform/Window.h"
+#include "replay/Command.h"
 #include "shell/Recorder.h"
 #include "shell/TForm1.h"
 
@@ -35,6 +36,9 @@ class InputRouter {
   void MouseDown(MouseButton button, int x, int y);
   void MouseMove(int x, int y);
   void KeyDown(int key, bool repeat);
+  // A click, a key or the close, told to the recorder around its handler; false when the
+  // handler ended in a file error.
+  bool Step(const replay::Command& step);
 
   TForm1& form_;
   Recorder* recorder_;

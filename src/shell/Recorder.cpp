@@ -120,15 +120,6 @@ void RemoveOlderSessions(const std::string& folder, const SessionName& current, 
 // A recording's file is made new, never one that is there already.
 constexpr unsigned kRecordingMode = 0644;
 
-const char* AnswerWord(DialogResult answer) {
-  switch (answer) {
-    case DialogResult::Yes: return "yes";
-    case DialogResult::No: return "no";
-    case DialogResult::Closed: break;
-  }
-  return "close";
-}
-
 }  // namespace
 
 Recorder::Recorder(const std::string& folder, const std::tm& start) {
@@ -199,36 +190,32 @@ void Recorder::Frame() {
   ++pendingFrames_;
 }
 
-void Recorder::BeginClick(MouseButton button, int x, int y) {
+void Recorder::BeginStep(const replay::Command& step) {
   if (closed_) return;
-  WriteFrames();
-  WritePointer();
-  const char* verb = button == MouseButton::Left     ? "click"
-                     : button == MouseButton::Middle ? "middle"
-                                                     : "right";
-  Begin(std::string(verb) + " " + std::to_string(x) + " " + std::to_string(y));
+  using Type = replay::Command::Type;
+  switch (step.Kind) {
+    case Type::Click:
+    case Type::Middle:
+    case Type::Right:
+      WriteFrames();
+      WritePointer();
+      break;
+    case Type::Close:
+      // The display can go while a dialog of a step is open: that step's line goes first,
+      // with the answers given so far, as far as it got.
+      if (inStep_) EndStep();
+      WriteFrames();
+      break;
+    default: WriteFrames();
+  }
+  Begin(step);
 }
 
-void Recorder::BeginKey(int key) {
-  if (closed_) return;
-  WriteFrames();
-  Begin("key " + (key == VK_F1 ? std::string("F1") : std::to_string(key)));
-}
-
-void Recorder::BeginClose() {
-  if (closed_) return;
-  // The display can go while a dialog of a step is open: that step's line goes first, with
-  // the answers given so far, as far as it got.
-  if (inStep_) EndStep();
-  WriteFrames();
-  Begin("close");
-}
-
-void Recorder::Begin(std::string line) {
+void Recorder::Begin(const replay::Command& step) {
   if (inStep_) EndStep();
   inStep_ = true;
   stepWritten_ = false;
-  stepLine_ = std::move(line);
+  step_ = step;
   answers_.clear();
 }
 
@@ -236,9 +223,9 @@ void Recorder::WriteAhead() {
   if (!inStep_ || stepWritten_) return;
   // The frames drawn so far in the step stay pending: they follow its line, as its dialogs
   // drew them after its key or click.
-  for (DialogResult a : answers_) WriteAnswer(a);
+  for (DialogResult a : answers_) WriteCommand(replay::AnswerOf(a));
   answers_.clear();
-  WriteLine(script_, stepLine_);
+  WriteCommand(step_);
   stepWritten_ = true;
 }
 
@@ -246,7 +233,7 @@ void Recorder::EndStep() {
   if (!inStep_) return;
   WriteAhead();
   inStep_ = false;
-  if (stepLine_ == "close") {
+  if (step_.Kind == replay::Command::Type::Close) {
     closed_ = true;
     pendingFrames_ = 0;  // nothing is replayed after the close
   }
@@ -261,26 +248,22 @@ void Recorder::Answered(DialogResult answer) {
     return;
   }
   WriteFrames();
-  WriteAnswer(answer);
+  WriteCommand(replay::AnswerOf(answer));
 }
 
 void Recorder::Drawn(std::int32_t value) { WriteLine(draws_, std::to_string(value)); }
 
 void Recorder::WriteFrames() {
   if (pendingFrames_ == 0) return;
-  WriteLine(script_, "frame " + std::to_string(pendingFrames_));
+  WriteCommand(replay::Command{.Kind = replay::Command::Type::Frame, .Y = pendingFrames_});
   pendingFrames_ = 0;
 }
 
 void Recorder::WritePointer() {
   if (!PointerMovedSinceWritten()) return;
-  WriteLine(script_,
-            "move " + std::to_string(pointer_->first) + " " + std::to_string(pointer_->second));
+  WriteCommand(replay::Command{
+      .Kind = replay::Command::Type::Move, .X = pointer_->first, .Y = pointer_->second});
   written_ = pointer_;
-}
-
-void Recorder::WriteAnswer(DialogResult answer) {
-  WriteLine(script_, std::string("answer ") + AnswerWord(answer));
 }
 
 void Recorder::WriteLine(File& file, const std::string& line) {

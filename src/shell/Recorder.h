@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
-#include "platform/Input.h"
 #include "platform/OutputFile.h"
 #include "platform/Random.h"
+#include "replay/Command.h"
 
 namespace qb {
 
@@ -58,11 +58,9 @@ class Recorder {
   // What reached the form, told as it happens.
   void PointerMoved(int x, int y);  // cgMouseMove
   void Frame();                     // a timer event, before its handler
-  // A step: a click, a key, the close. Begun before its handler runs, with the line it writes;
-  // ended when the handler has returned, when the line is written.
-  void BeginClick(MouseButton button, int x, int y);
-  void BeginKey(int key);
-  void BeginClose();
+  // A step: a click of any button, a key, the close. Begun before its handler runs, with the
+  // command its line says; ended when the handler has returned, when the line is written.
+  void BeginStep(const replay::Command& step);
   void EndStep();
   // The step under way is about to write a file: its line, with the answers given so far, is
   // written now.
@@ -102,12 +100,12 @@ class Recorder {
     long long Size = 0;  // the bytes of the whole lines written
   };
 
-  void Begin(std::string line);
+  void Begin(const replay::Command& step);
   bool PointerMovedSinceWritten() const { return pointer_ && pointer_ != written_; }
   // The pending run of frames, and the pointer when it has moved since it was last written.
   void WriteFrames();
   void WritePointer();
-  void WriteAnswer(DialogResult answer);
+  void WriteCommand(const replay::Command& command) { WriteLine(script_, FormatCommand(command)); }
   void WriteLine(File& file, const std::string& line);
 
   File script_;
@@ -120,7 +118,7 @@ class Recorder {
   std::optional<std::pair<int, int>> written_;
   bool inStep_ = false;
   bool stepWritten_ = false;  // the step's line is written ahead
-  std::string stepLine_;
+  replay::Command step_{.Kind = replay::Command::Type::Close};
   std::vector<DialogResult> answers_;
 };
 

@@ -1,36 +1,16 @@
 #pragma once
 // qb-replay: runs the real form without a window, a sound device, a clock or a dialog, from a
 // script of input events and a file of random draws, so that any run can be reproduced.
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Folders.h"
+#include "replay/Script.h"
 
 namespace qb::replay {
-
-struct Command {
-  enum class Type { Click, Middle, Right, Move, Key, Answer, Frame, Dump, Shot, Close };
-  Type Kind;
-  int X = 0;
-  int Y = 0;         // also the key code, the frame count
-  std::string Text;  // the reply of answer, the path of shot
-  int Line = 0;
-};
-
-// Thrown for a script or draws file that cannot be used; the message is the whole line
-// qb-replay prints.
-struct BadInput {
-  std::string Message;
-};
-
-// Parses the whole script before anything runs, so that a malformed line changes nothing. A
-// last line without its line end that reads as no command is the cut end of a recording: it
-// is left out, with a note to `notes` when given.
-std::vector<Command> ParseScript(std::istream& in, std::ostream* notes = nullptr);
-// Whitespace-separated non-negative decimal integers.
-std::vector<std::int64_t> ParseDraws(std::istream& in, const std::string& fileName);
 
 struct Options {
   std::string Dir;  // empty: the folders of the installed game

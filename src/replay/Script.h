@@ -1,0 +1,27 @@
+#pragma once
+// The two files of a session as they are read: the script, one command a line, and the draws,
+// the values the game's random draws gave. Both are read whole before the form runs, so that
+// a malformed line or number changes nothing.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "replay/Command.h"
+
+namespace qb::replay {
+
+// Thrown for a script or draws file that cannot be used; the message is the whole line
+// qb-replay prints.
+struct BadInput {
+  std::string Message;
+};
+
+// Parses the whole script before anything runs, so that a malformed line changes nothing. A
+// last line without its line end that reads as no command is the cut end of a recording: it
+// is left out, with a note to `notes` when given.
+std::vector<Command> ParseScript(std::istream& in, std::ostream* notes = nullptr);
+// Whitespace-separated non-negative decimal integers.
+std::vector<std::int64_t> ParseDraws(std::istream& in, const std::string& fileName);
+
+}  // namespace qb::replay
