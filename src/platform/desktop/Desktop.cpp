@@ -82,10 +82,11 @@ class SdlLibrary {
     // that comes within moments of the window taking the focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The window's class (X11) and application id (Wayland) are what a desktop matches the
-    // running window to its menu entry, qb.desktop, and its icon by. A player's own setting
-    // of either variable still wins.
-    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", kWindowClass);
-    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass);
+    // running window to its menu entry, qb.desktop, and its icon by. SDL reads them from the
+    // environment only, not as hints, and otherwise names the window after the executable's
+    // file, whatever a copy of it is called. A player's own setting of either still wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     if (SDL_Init(SDL_INIT_EVENTS) != 0) Fail(SDL_GetError());
     NoteCloseSignals();  // over SDL's handlers, which the line above installed
     OpenVideo();
