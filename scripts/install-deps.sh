@@ -16,6 +16,11 @@ packages=(
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+# The resource figures on Wayland (`make bench`) follow the compositor's window events and
+# drive its input with a small Python helper.
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(python3)
+fi
 # `make package` computes the package's dependencies with dpkg-shlibdeps, which finds the
 # binaries with file(1).
 if [[ "${1:-}" == "--package" ]]; then
