@@ -27,8 +27,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_Surface* loaded = argc > 1 ? SDL_LoadBMP(argv[1]) : NULL;
-  SDL_Surface* picture =
-      SDL_CreateRGBSurfaceWithFormat(0, 512, 384, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 512, 384, 32, SDL_PIXELFORMAT_ARGB8888);
   if (loaded) {
     SDL_BlitSurface(loaded, NULL, picture, NULL);
     SDL_FreeSurface(loaded);
