@@ -251,6 +251,30 @@ TEST_F(PresenterTest, ARedrawThatFailedIsMadeGoodWholeAtTheNextFrame) {
   EXPECT_EQ(Shown(sdl), AsShown(picture));
 }
 
+TEST_F(PresenterTest, ARedrawOwedIsTriedAgainWhileTheGameWaitsForInput) {
+  SdlWindow window("test", kPictureW, kPictureH);
+  SDL_Window* sdl = nullptr;
+  FailingPresenter* presenter = nullptr;
+  window.UsePresenter([&](SDL_Window* w) {
+    sdl = w;
+    auto failing = std::make_unique<FailingPresenter>(w, 0);
+    presenter = failing.get();
+    return failing;
+  });
+  Bitmap picture(kPictureW, kPictureH);
+  window.Present(picture);
+  picture.SetPixel(4, 2, clWhite);
+  presenter->FailNext(1);
+  window.Present(picture);
+  presenter->fulls.clear();
+  // No next frame: the game only waits (its frame timer off), and no input comes.
+  InputEvent e;
+  EXPECT_FALSE(window.WaitEvent(e, 3 * SdlWindow::kRetryMs));
+  ASSERT_EQ(presenter->fulls.size(), 1u) << "tried once more, and once was enough";
+  EXPECT_TRUE(presenter->fulls[0]);
+  EXPECT_EQ(Shown(sdl), AsShown(picture));
+}
+
 TEST_F(PresenterTest, AWindowThatCanShowNothingSaysSoSavesAndEnds) {
   test::TempDir dir;
   const std::filesystem::path saved = dir.Path() / "saved";

@@ -393,10 +393,14 @@ bool SdlWindow::Wait(int timeoutMs, Take take, TakePad takePad) {
       if (takePad(*repeat)) return true;
       continue;
     }
-    const int wait =
+    int wait =
         std::min(now >= deadline ? 0 : static_cast<int>(deadline - now), pads_.MsUntilDue(now));
+    // A redraw still owed is tried again while the game waits, not only at its next frame,
+    // which may be long in coming while its frame timer is off.
+    if (redrawOwed_) wait = std::min(wait, kRetryMs);
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, wait)) {
+      if (redrawOwed_) Redraw(true);
       if (MonotonicMilliseconds() >= deadline) return false;
       continue;
     }

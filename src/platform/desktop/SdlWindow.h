@@ -51,10 +51,13 @@ class SdlWindow : public Window {
   bool ClosePending() const { return closePending_; }
 
   // Called when the window can show nothing any more, with what to tell the player; it must
-  // not return. A redraw that fails is tried again, whole, at the next frame; only when
+  // not return. A redraw that fails is tried again, whole, at the next frame (or after
+  // kRetryMs while the window waits for input); only when
   // redrawing has failed for kGiveUpMs does the window give up.
   void SetGone(std::function<void(const std::string& why)> gone) { gone_ = std::move(gone); }
   static constexpr std::uint64_t kGiveUpMs = 2000;
+  // How often an owed redraw is tried while nothing else happens.
+  static constexpr int kRetryMs = 100;
   // For the tests: the window shows its picture through what `make` makes for it from now on.
   void UsePresenter(const std::function<std::unique_ptr<Presenter>(SDL_Window*)>& make);
 
