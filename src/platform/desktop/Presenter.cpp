@@ -44,7 +44,9 @@ PixelRect Presenter::OverlayArea() const {
 }
 
 bool Presenter::Fail(const char* what) {
-  failure_ = std::string(what) + ": " + SDL_GetError();
+  // SDL's own words, which the player can look up; what failed only when SDL says nothing.
+  const char* reason = SDL_GetError();
+  failure_ = reason && *reason ? reason : std::string(what) + " failed";
   return false;
 }
 

@@ -72,7 +72,8 @@ class Presenter {
   const std::string& Failure() const { return failure_; }
 
  protected:
-  // Records SDL's reason for a failure of `what`; always false.
+  // Records SDL's reason for a failure of `what` (or that `what` failed, when SDL gives
+  // none); always false.
   bool Fail(const char* what);
   // The overlay's area in output pixels; empty without one.
   PixelRect OverlayArea() const;
