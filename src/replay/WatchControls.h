@@ -13,8 +13,9 @@ enum class WatchControl { PauseOrResume, Step, Faster, Slower, End };
 struct WatchInput {
   InputEvent::Type Kind;
   int Key;       // the virtual key code, for a key
-  bool Repeats;  // whether the key held down goes on acting as it repeats
+  bool Repeats;  // whether the key (or the pad's direction) held down goes on acting as it repeats
   WatchControl Control;
+  PadButton Pad = PadButton::Other;  // for a controller's press
 };
 
 // clang-format off
@@ -27,6 +28,9 @@ inline constexpr WatchInput kWatchInputs[] = {
     {InputEvent::Type::KeyDown, VK_SUBTRACT, false, WatchControl::Slower},
     {InputEvent::Type::KeyDown, VK_ESCAPE,   false, WatchControl::End},
     {InputEvent::Type::Close,   0,           false, WatchControl::End},
+    // A controller as the keys: south is Space, the D-pad's right is Right.
+    {InputEvent::Type::PadDown, 0, false, WatchControl::PauseOrResume, PadButton::South},
+    {InputEvent::Type::PadDown, 0, true,  WatchControl::Step,          PadButton::Right},
 };
 // clang-format on
 
@@ -36,6 +40,9 @@ inline std::optional<WatchControl> WatchControlOf(const InputEvent& e) {
   for (const WatchInput& in : kWatchInputs) {
     if (in.Kind != e.Kind) continue;
     if (in.Kind == InputEvent::Type::KeyDown && (in.Key != e.Key || (e.Repeat && !in.Repeats))) {
+      continue;
+    }
+    if (in.Kind == InputEvent::Type::PadDown && (in.Pad != e.Pad || (e.Repeat && !in.Repeats))) {
       continue;
     }
     return in.Control;

@@ -160,6 +160,7 @@ TEST(WatchControls, TheWindowsInputsAndWhatTheyDo) {
     int key;
     bool repeat;
     std::optional<WatchControl> control;
+    PadButton pad = PadButton::Other;
   };
   using T = InputEvent::Type;
   using C = WatchControl;
@@ -181,13 +182,24 @@ TEST(WatchControls, TheWindowsInputsAndWhatTheyDo) {
       {T::KeyDown, VK_1, false, std::nullopt},
       {T::MouseDown, 0, false, std::nullopt},
       {T::MouseMove, 0, false, std::nullopt},
+      // A controller: south pauses as Space does, the D-pad's right steps as Right does; its
+      // other presses are the session's, not the viewer's.
+      {T::PadDown, 0, false, C::PauseOrResume, PadButton::South},
+      {T::PadDown, 0, true, std::nullopt, PadButton::South},
+      {T::PadDown, 0, false, C::Step, PadButton::Right},
+      {T::PadDown, 0, true, C::Step, PadButton::Right},
+      {T::PadDown, VK_SPACE, false, std::nullopt, PadButton::West},
+      {T::PadDown, 0, false, std::nullopt, PadButton::East},
+      {T::KeyDown, VK_SPACE, false, C::PauseOrResume, PadButton::West},
   };
   for (const Case& c : cases) {
     InputEvent e;
     e.Kind = c.kind;
     e.Key = c.key;
     e.Repeat = c.repeat;
-    EXPECT_EQ(WatchControlOf(e), c.control) << "key " << c.key << (c.repeat ? " repeating" : "");
+    e.Pad = c.pad;
+    EXPECT_EQ(WatchControlOf(e), c.control)
+        << "key " << c.key << " pad " << static_cast<int>(c.pad) << (c.repeat ? " repeating" : "");
   }
 }
 
