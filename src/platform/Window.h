@@ -30,6 +30,16 @@ class Window {
   virtual void WarpPointer(PicturePoint at) = 0;
 };
 
+// For a second copy of the game: asks the desktop to bring forward the window of the copy
+// that runs as process `pid`. False where the desktop offers no way to (Wayland lets no
+// program raise another's window) or that window is not found.
+bool BringForwardWindowOf(int pid);
+
+// Shows `utf8Text` as an error box in a small window of its own, which holds nothing else,
+// until the player closes it: for a message that has no game window to appear in. The text
+// goes to standard error too.
+void ShowAlone(const std::string& title, const std::string& utf8Text);
+
 // Milliseconds of a monotonic clock, for the frame timer.
 std::uint64_t MonotonicMilliseconds();
 

@@ -67,13 +67,23 @@ int main(int argc, char** argv) {
     }
     // Held to the end of the program: a second copy only says so and ends, touching no file.
     SaveFolderLock saves(folders.Save + kSaveFolder);
+    if (saves.HeldElsewhere()) {
+      // The player wanted the game, and it runs: its window comes forward, and this copy
+      // opens none. Where the desktop cannot do that, a small window says why nothing new
+      // opens, as a message on a terminal nobody looks at would not.
+      if (BringForwardWindowOf(saves.Holder())) {
+        std::fprintf(stderr, "qb: %s\n", saves.BroughtForward().c_str());
+      } else {
+        try {
+          ShowAlone("Q.B.", saves.Refusal());
+        } catch (const std::exception&) {
+          std::fprintf(stderr, "qb: %s\n", saves.Refusal().c_str());  // no window at all
+        }
+      }
+      return 0;
+    }
     HangUpAsTerminate();
     Desktop desktop("Q.B.", 512, 384);
-    if (saves.HeldElsewhere()) {
-      std::fprintf(stderr, "qb: %s\n", saves.Refusal().c_str());
-      desktop.ModalDialogs().ShowError(saves.Refusal());
-      return 1;
-    }
     Window& window = desktop.MainWindow();
     try {
       Bitmap icon;

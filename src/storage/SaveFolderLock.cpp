@@ -13,6 +13,20 @@ namespace {
 
 constexpr char kLockFile[] = "/qb.lock";
 
+// The process id the holder wrote into the lock file; 0 when it holds none (an older copy,
+// a file it could not write).
+int ReadHolder(int fd) {
+  char text[24] = {};
+  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return 0;
+  int pid = 0;
+  for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (pid > 100000000) return 0;
+    pid = pid * 10 + (text[i] - '0');
+  }
+  return pid;
+}
+
 }  // namespace
 
 SaveFolderLock::SaveFolderLock(const std::string& folder) : folder_(folder) {
@@ -30,14 +44,26 @@ SaveFolderLock::SaveFolderLock(const std::string& folder) : folder_(folder) {
   if (r != 0) {
     // EWOULDBLOCK: another copy has it. Anything else (a file system without locks): as above.
     heldElsewhere_ = errno == EWOULDBLOCK;
+    if (heldElsewhere_) holder_ = ReadHolder(fd_);
     ::close(fd_);
     fd_ = -1;
     return;
+  }
+  // Whoever finds the folder taken can then find this copy's window and bring it forward.
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd_, 0) == 0) {
+    [[maybe_unused]] const ssize_t written = ::pwrite(fd_, pid.data(), pid.size(), 0);
   }
 }
 
 SaveFolderLock::~SaveFolderLock() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+std::string SaveFolderLock::BroughtForward() const {
+  return Filled(Tr("Q.B. is already running with its save file in %1; its window was brought "
+                   "forward, and this copy ends without touching any file."),
+                {folder_});
 }
 
 std::string SaveFolderLock::Refusal() const {

@@ -8,7 +8,8 @@ namespace qb {
 // lock is an flock on a file in the folder of the save file, held open for the life of the
 // program: the kernel lets it go however the program ends, so a crash never keeps the next
 // copy out. The game takes it before anything else; the replay driver and the tests, which
-// play in folders of their own, do not.
+// play in folders of their own, do not. The holder writes its process id into the file, so
+// that a second copy can find its window.
 class SaveFolderLock {
  public:
   explicit SaveFolderLock(const std::string& folder);
@@ -18,13 +19,19 @@ class SaveFolderLock {
 
   // Another copy of the game holds the lock of this folder.
   bool HeldElsewhere() const { return heldElsewhere_; }
-  // What the second copy tells the player, naming the folder (UTF-8).
+  // The process id of the copy that holds it, as that copy wrote it into the lock file; 0
+  // when it is not known.
+  int Holder() const { return holder_; }
+  // What the second copy tells the player, naming the folder (UTF-8): that the window of the
+  // running copy was brought forward, or, where that could not be done, why this one ends.
+  std::string BroughtForward() const;
   std::string Refusal() const;
 
  private:
   std::string folder_;
   int fd_ = -1;
   bool heldElsewhere_ = false;
+  int holder_ = 0;
 };
 
 }  // namespace qb

@@ -54,25 +54,39 @@ TEST(SingleCopy, ASecondCopyIsRefusedWhileTheFirstRunsAndAllowedOnceItIsKilled) 
       << second.Errors();
   EXPECT_NE(second.Errors().find((first.Dir() / "dat").string()), std::string::npos)
       << "the message names no folder: " << second.Errors();
-  // The same words in the standard error message: a box in the second copy's own window.
-  Window w2 = 0;
-  std::optional<Rect> box;
-  Shot shown;
-  for (auto deadline = Clock::now() + Ms(8000); Clock::now() < deadline && !box;) {
-    for (Window named : x.Named("Q.B."))
-      if (named != w1) w2 = named;
-    if (std::optional<Rect> r = w2 ? x.Geometry(w2) : std::nullopt) {
-      shown = x.Grab(*r);
-      box = FindBox(shown);
+  std::optional<int> refused;
+  if (!OnWayland()) {
+    // On X11 the running copy's window is brought forward, and the second opens none.
+    bool opened = false;
+    for (auto deadline = Clock::now() + Ms(10000); Clock::now() < deadline && !refused;) {
+      for (Window named : x.Named("Q.B.")) opened = opened || named != w1;
+      refused = second.WaitExit(Ms(20));
     }
-    if (!box) std::this_thread::sleep_for(Ms(50));
+    EXPECT_FALSE(opened) << "the second copy opened a window";
+    EXPECT_NE(second.Errors().find("brought forward"), std::string::npos) << second.Errors();
+  } else {
+    // Wayland lets no program raise another's window: a small window of the second copy's
+    // own, with the message as its box, says why nothing else opens.
+    Window w2 = 0;
+    std::optional<Rect> box;
+    Shot shown;
+    for (auto deadline = Clock::now() + Ms(8000); Clock::now() < deadline && !box;) {
+      for (Window named : x.Named("Q.B."))
+        if (named != w1) w2 = named;
+      if (std::optional<Rect> r = w2 ? x.Geometry(w2) : std::nullopt) {
+        shown = x.Grab(*r);
+        box = FindBox(shown);
+      }
+      if (!box) std::this_thread::sleep_for(Ms(50));
+    }
+    Keep(shown, "second-copy-refused");
+    ASSERT_TRUE(box) << "no message box in the second copy's window";
+    EXPECT_LT(x.Geometry(w2)->W, 512) << "the second copy's window is not a small one";
+    x.Close(w2);
+    refused = second.WaitExit(Ms(10000));
   }
-  Keep(shown, "second-copy-refused");
-  ASSERT_TRUE(box) << "no message box in the second copy's window";
-  x.Close(w2);
-  const std::optional<int> refused = second.WaitExit(Ms(10000));
-  ASSERT_TRUE(refused) << "the second copy did not end when its message was closed";
-  EXPECT_EQ(*refused, 1);
+  ASSERT_TRUE(refused) << "the second copy did not end";
+  EXPECT_EQ(*refused, 0) << second.Errors();
   EXPECT_TRUE(first.Running()) << first.Errors();
   EXPECT_EQ(Files(first.Dir(), {&first, &second}), before) << "the second copy touched a file";
 

@@ -207,6 +207,27 @@ void Desktop::SetDisplayLost(std::function<bool()> lastWords) {
   impl_->lastWords = std::move(lastWords);
 }
 void Desktop::SetWindowIcon(const Bitmap& icon) { impl_->window.SetIcon(icon); }
+bool BringForwardWindowOf(int pid) {
+  // SDL takes an X display first when there is one, so the running copy's window is there.
+  return !Env("DISPLAY").empty() && BringForwardX11WindowOf(pid);
+}
+
+void ShowAlone(const std::string& title, const std::string& utf8Text) {
+  const std::u32string text = CodePointsFromUtf8(utf8Text);
+  // A picture just large enough for the box as it would stand in the game's window.
+  const PixelRect frame = DialogBox(BoxKind::Error, text, 512, 384).Frame();
+  const int margin = DialogBox::kPictureMargin;
+  Desktop desktop(title, frame.W + 2 * margin, frame.H + 2 * margin);
+  const Bitmap picture(frame.W + 2 * margin, frame.H + 2 * margin);
+  desktop.MainWindow().Present(picture);
+  constexpr int kIdleMs = 250;  // nothing moves behind this box
+  desktop.SetModalIdle([&] {
+    desktop.MainWindow().Present(picture);
+    return kIdleMs;
+  });
+  desktop.ModalDialogs().ShowError(utf8Text);
+}
+
 bool Desktop::CloseUnanswerable() const { return CloseSignalled() || impl_->dialogs.DisplayGone(); }
 
 void Desktop::ShowAnsweredBox(AnsweredBox kind, const std::string& text, DialogResult answer) {

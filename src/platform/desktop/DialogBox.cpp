@@ -14,7 +14,7 @@ namespace {
 
 // The look of the box, in picture pixels: the picture is 512 x 384 and the box is enlarged
 // with it, so these are small numbers for a box that reads well at every scale.
-constexpr int kEdge = 8;  // the least picture left between the box and the picture's edge
+constexpr int kEdge = DialogBox::kPictureMargin;
 constexpr int kBorder = 1;
 constexpr int kCaptionHeight = 20;
 constexpr int kCaptionTextLeft = 7;

@@ -41,6 +41,8 @@ class DialogBox {
   // Answer() of a box ended by its close box, by Escape or by the window's close request:
   // neither Yes nor No.
   static constexpr int kClosed = -1;
+  // The least picture a box leaves between itself and the picture's edge.
+  static constexpr int kPictureMargin = 8;
 
   // Lays the box out in the middle of a picture of the given size. The text may hold line
   // breaks (CR LF, LF or CR); it is wrapped to the box's width and, beyond what the picture

@@ -76,6 +76,90 @@ KeyRepeat DesktopKeyRepeat(SDL_Window* window) {
   return repeat;
 }
 
+namespace {
+
+// One 32-bit property of a window: a count of items of `type`, freed with it.
+struct WindowProperty {
+  unsigned char* Data = nullptr;
+  unsigned long Count = 0;
+  WindowProperty(Display* d, ::Window w, Atom name, Atom type) {
+    Atom got = None;
+    int format = 0;
+    unsigned long after = 0;
+    constexpr long kMostItems = 4096;
+    if (name == None ||
+        XGetWindowProperty(d, w, name, 0, kMostItems, False, type, &got, &format, &Count, &after,
+                           &Data) != Success ||
+        got != type || format != 32) {
+      Count = 0;
+    }
+  }
+  ~WindowProperty() {
+    if (Data) XFree(Data);
+  }
+  WindowProperty(const WindowProperty&) = delete;
+  WindowProperty& operator=(const WindowProperty&) = delete;
+  unsigned long At(unsigned long i) const { return reinterpret_cast<unsigned long*>(Data)[i]; }
+};
+
+::Window WindowOfProcess(Display* d, int pid) {
+  const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
+  if (pidAtom == None) return None;
+  auto owns = [&](::Window w) {
+    WindowProperty p(d, w, pidAtom, XA_CARDINAL);
+    return p.Count == 1 && p.At(0) == static_cast<unsigned long>(pid);
+  };
+  const ::Window root = DefaultRootWindow(d);
+  // A window manager lists the windows it manages; without one they are the root's children.
+  WindowProperty clients(d, root, XInternAtom(d, "_NET_CLIENT_LIST", True), XA_WINDOW);
+  for (unsigned long i = 0; i < clients.Count; ++i)
+    if (owns(clients.At(i))) return clients.At(i);
+  ::Window rootOut = None, parent = None, *children = nullptr;
+  unsigned int n = 0;
+  ::Window found = None;
+  if (XQueryTree(d, root, &rootOut, &parent, &children, &n)) {
+    for (unsigned int i = n; i-- > 0 && found == None;)  // the topmost first
+      if (owns(children[i])) found = children[i];
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+bool BringForwardX11WindowOf(int pid) {
+  if (pid <= 0) return false;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  // A window that goes away while it is looked at is only not found.
+  auto* before = XSetErrorHandler(&IgnoreXError);
+  const ::Window w = WindowOfProcess(d, pid);
+  if (w != None) {
+    const ::Window root = DefaultRootWindow(d);
+    WindowProperty check(d, root, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True), XA_WINDOW);
+    if (check.Count == 1) {
+      // The activation request of the desktop conventions; the window manager decides.
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = w;
+      e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = 2;  // from a tool acting for the player, who just asked for it
+      e.xclient.data.l[1] = CurrentTime;
+      XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else {
+      XMapRaised(d, w);
+      XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    }
+    XSync(d, False);
+  }
+  XSetErrorHandler(before);
+  XCloseDisplay(d);
+  return w != None;
+}
+
 void WatchForLostDisplay(std::function<void()> lost) {
   LostHandler() = std::move(lost);
   XSetIOErrorHandler(&OnLostDisplay);

@@ -23,6 +23,12 @@ KeyRepeat DesktopKeyRepeat(SDL_Window* window);
 // closed), `lost` runs once and the program then ends at once with status 1. Xlib would
 // otherwise end the program by itself, from inside whatever call noticed, without a save.
 // `lost` must not use the display; a null function only ends the program.
+// Asks the X display of DISPLAY to bring forward the window of process `pid` (found by the
+// _NET_WM_PID every SDL window carries): through the window manager's activation request
+// when one runs, else by raising and focusing it directly. False when there is no X display
+// or no such window.
+bool BringForwardX11WindowOf(int pid);
+
 void WatchForLostDisplay(std::function<void()> lost);
 
 }  // namespace qb
