@@ -1,5 +1,6 @@
-// Alt+Enter on a 1920 x 1080 screen: the picture doubled, centred on black, and the mouse
-// still lands on the picture's rows; Alt+Enter again brings the window back.
+// F11 on a 1920 x 1080 screen: the picture doubled, centred on black, and the mouse still
+// lands on the picture's rows; Alt+Enter, the other key of the same toggle, brings the window
+// back.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -43,7 +44,7 @@ long LitOutside(const Shot& screen, int ox, int oy) {
   return lit;
 }
 
-TEST(Fullscreen, AltEnterDoublesThePictureAndClicksStillPickTheirRow) {
+TEST(Fullscreen, F11DoublesThePictureClicksStillPickTheirRowAndAltEnterComesBack) {
   Game game;
   game.Start();
   Display x;
@@ -70,13 +71,13 @@ TEST(Fullscreen, AltEnterDoublesThePictureAndClicksStillPickTheirRow) {
   ASSERT_TRUE(PollPicture(x, *windowed, Ms(3000), shot, AnswersOnShow))
       << "the first question did not come";
 
-  Key(w, "alt+Return");
+  Key(w, "F11");
   Shot full;
   std::optional<Rect> now;
   const auto deadline = Clock::now() + Ms(3000);
   while (Clock::now() < deadline && !((now = x.Geometry(w)) && *now == screen))
     std::this_thread::sleep_for(Ms(30));
-  ASSERT_TRUE(now && *now == screen) << "the window does not cover the screen after Alt+Enter";
+  ASSERT_TRUE(now && *now == screen) << "the window does not cover the screen after F11";
 
   const int ox = (1920 - 512 * kScale) / 2, oy = (1080 - 384 * kScale) / 2;
   long uneven = 0;

@@ -466,6 +466,10 @@ Window Display::WaitGameWindow(Ms limit) {
 
 void Click(Window w, int x, int y) { TheDesktop().Click(w, x, y, 1); }
 
+void Clicks(Window w, const std::vector<PicturePoint>& points) { TheDesktop().Clicks(w, points); }
+
+void RightClick(Window w, int x, int y) { TheDesktop().Click(w, x, y, 3); }
+
 void MoveMouse(Window w, int x, int y) { TheDesktop().MoveMouse(w, x, y); }
 
 void Key(Window w, const std::string& keys) { TheDesktop().Key(w, keys); }

@@ -158,6 +158,8 @@ class Desktop {
   virtual void Close(Window w) = 0;
   // A press and a release of `button` (1 left, 2 middle, 3 right) at (x, y).
   virtual void Click(Window w, int x, int y, int button) = 0;
+  // Left clicks at each point in turn, as quickly as the desktop takes them.
+  virtual void Clicks(Window w, const std::vector<PicturePoint>& points) = 0;
   virtual void MoveMouse(Window w, int x, int y) = 0;
   // Keys by xdotool's names, to the window: "F1", "y", "Return", "alt+Return".
   virtual void Key(Window w, const std::string& keys) = 0;
@@ -214,6 +216,8 @@ DialogBox ResetPromptBox(int step);
 // Mouse and keys on the environment's desktop, in coordinates of the window. A tool that
 // fails fails the test.
 void Click(Window w, int x, int y);
+void Clicks(Window w, const std::vector<PicturePoint>& points);
+void RightClick(Window w, int x, int y);
 void MoveMouse(Window w, int x, int y);
 void Key(Window w, const std::string& keys);
 // xdotool itself, on X11 only.

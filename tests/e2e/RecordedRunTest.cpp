@@ -19,11 +19,6 @@ int BarRow(const Shot& p) {
   return 0;
 }
 
-void RightClick(Window w, int x, int y) {
-  Xdotool({"mousemove", "--window", Id(w), std::to_string(x), std::to_string(y), "mousedown", "3",
-           "mouseup", "3"});
-}
-
 // The save file and every play record of a program folder, by name.
 std::map<std::string, std::string> SavedFiles(const fs::path& dir) {
   std::map<std::string, std::string> files{{"dat/my.dat", ReadFile(dir / "dat" / "my.dat")}};

@@ -39,7 +39,9 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   PutU16(out, v & 0xFFFF);
 }
 
-std::uint16_t Clamped(int v) { return static_cast<std::uint16_t>(v < 0 ? 0 : v > 0xFFFF ? 0xFFFF : v); }
+std::uint16_t Clamped(int v) {
+  return static_cast<std::uint16_t>(v < 0 ? 0 : v > 0xFFFF ? 0xFFFF : v);
+}
 
 }  // namespace
 
@@ -176,7 +178,8 @@ void RfbClient::Send(const std::vector<std::uint8_t>& bytes) {
   while (sent < bytes.size()) {
     const ssize_t n = send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw std::runtime_error("the VNC server went away: " + std::string(std::strerror(errno)));
+    if (n <= 0)
+      throw std::runtime_error("the VNC server went away: " + std::string(std::strerror(errno)));
     sent += static_cast<std::size_t>(n);
   }
 }
@@ -213,11 +216,11 @@ std::uint16_t RfbClient::ReceiveU16() {
 
 std::uint32_t KeysymOf(const std::string& name) {
   static const std::map<std::string, std::uint32_t> kNamed = {
-      {"space", 0x20},      {"BackSpace", 0xFF08}, {"Tab", 0xFF09},     {"Return", 0xFF0D},
-      {"Escape", 0xFF1B},   {"Home", 0xFF50},      {"Left", 0xFF51},    {"Up", 0xFF52},
-      {"Right", 0xFF53},    {"Down", 0xFF54},      {"End", 0xFF57},     {"Delete", 0xFFFF},
-      {"shift", 0xFFE1},    {"Shift_L", 0xFFE1},   {"ctrl", 0xFFE3},    {"Control_L", 0xFFE3},
-      {"alt", 0xFFE9},      {"Alt_L", 0xFFE9},     {"super", 0xFFEB},   {"Super_L", 0xFFEB},
+      {"space", 0x20},      {"BackSpace", 0xFF08}, {"Tab", 0xFF09},   {"Return", 0xFF0D},
+      {"Escape", 0xFF1B},   {"Home", 0xFF50},      {"Left", 0xFF51},  {"Up", 0xFF52},
+      {"Right", 0xFF53},    {"Down", 0xFF54},      {"End", 0xFF57},   {"Delete", 0xFFFF},
+      {"shift", 0xFFE1},    {"Shift_L", 0xFFE1},   {"ctrl", 0xFFE3},  {"Control_L", 0xFFE3},
+      {"alt", 0xFFE9},      {"Alt_L", 0xFFE9},     {"super", 0xFFEB}, {"Super_L", 0xFFEB},
       {"KP_Enter", 0xFF8D},
   };
   constexpr std::uint32_t kF1 = 0xFFBE;

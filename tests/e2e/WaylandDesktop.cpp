@@ -77,8 +77,9 @@ class WaylandDesktop final : public Desktop {
     }
     const char* pixels = ppm->data() + header + 1;  // one white space after the maximum
     for (int y = 0; y < h; ++y)
-      std::copy_n(pixels + static_cast<std::size_t>(y) * w * 3, static_cast<std::size_t>(w) * 3,
-                  s.Pixels.begin() + ((static_cast<std::ptrdiff_t>(y0 - r.Y + y) * r.W) + x0 - r.X) * 3);
+      std::copy_n(
+          pixels + static_cast<std::size_t>(y) * w * 3, static_cast<std::size_t>(w) * 3,
+          s.Pixels.begin() + ((static_cast<std::ptrdiff_t>(y0 - r.Y + y) * r.W) + x0 - r.X) * 3);
     return s;
   }
 
@@ -93,6 +94,19 @@ class WaylandDesktop final : public Desktop {
     Rfb().Pointer(r->X + x, r->Y + y, 0);
     Rfb().Pointer(r->X + x, r->Y + y, kButtonMask[button]);
     Rfb().Pointer(r->X + x, r->Y + y, 0);
+  }
+
+  void Clicks(Window w, const std::vector<PicturePoint>& points) override {
+    const std::optional<Rect> r = Geometry(w);
+    if (!r) {
+      ADD_FAILURE() << "no window " << w << " to click on";
+      return;
+    }
+    for (const PicturePoint& p : points) {
+      Rfb().Pointer(r->X + p.X, r->Y + p.Y, 0);
+      Rfb().Pointer(r->X + p.X, r->Y + p.Y, kButtonMask[1]);
+      Rfb().Pointer(r->X + p.X, r->Y + p.Y, 0);
+    }
   }
 
   void MoveMouse(Window w, int x, int y) override {

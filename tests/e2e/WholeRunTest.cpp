@@ -211,9 +211,7 @@ TEST(WholeRun, FromTheStartScreenThroughARunBackToTheTitle) {
     std::this_thread::sleep_until(lastClick + Ms(900));
     Probe probe;
     probe.Frame = DiskAudio::FramesNow(game.AudioFile());
-    std::vector<std::string> both = ClickAt(w, 160, RowMiddle(k));
-    for (std::string& a : ClickAt(w, 10, 300)) both.push_back(std::move(a));
-    Xdotool(both);
+    Clicks(w, {{160, RowMiddle(k)}, {10, 300}});
     lastClick = Clock::now();
     const Shot after = NextFrame(x, *r, shot, 3, Ms(700));
     probe.Posed =

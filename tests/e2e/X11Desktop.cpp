@@ -127,6 +127,13 @@ class X11Desktop final : public Desktop {
              "mouseup", b});
   }
 
+  void Clicks(Window w, const std::vector<PicturePoint>& points) override {
+    std::vector<std::string> all;  // one run of xdotool
+    for (const PicturePoint& p : points)
+      for (std::string& a : ClickAt(w, p.X, p.Y)) all.push_back(std::move(a));
+    Xdotool(all);
+  }
+
   void MoveMouse(Window w, int x, int y) override {
     Xdotool({"mousemove", "--window", Id(w), std::to_string(x), std::to_string(y)});
   }
