@@ -116,7 +116,7 @@ TEST(Controller, FromTheStartScreenToAFirstAnswerWithTheResetBoxOpenedAndClosed)
   ASSERT_TRUE(WaitForPicture(x, *r, start, Ms(5000), &shot));
   // A controller's presses, as the keys', go to the window that has the keyboard focus. SDL
   // takes the focus it is given on X11 a moment (200 ms) later.
-  Xdotool({"windowfocus", "--sync", Id(w)});
+  x.Focus(w);
   std::this_thread::sleep_for(Ms(500));
 
   // Back asks the reset prompt; right moves the focus to いいえ and east closes the box, which

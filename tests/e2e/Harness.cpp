@@ -378,8 +378,15 @@ void Game::Start(const std::vector<std::string>& drop, const std::vector<std::st
   env.push_back("SDL_AUDIODRIVER=disk");
   env.push_back("SDL_DISKAUDIOFILE=" + AudioFile().string());
   env.insert(env.end(), add.begin(), add.end());
-  if (const std::string preload = Env("QB_GAME_PRELOAD"); !preload.empty())
-    env.push_back("LD_PRELOAD=" + preload);
+  // Before any library a test preloads itself (the sanitizers' runtime must come first).
+  if (const std::string preload = Env("QB_GAME_PRELOAD"); !preload.empty()) {
+    auto own = std::find_if(env.begin(), env.end(),
+                            [](const std::string& v) { return v.starts_with("LD_PRELOAD="); });
+    if (own == env.end())
+      env.push_back("LD_PRELOAD=" + preload);
+    else
+      *own = "LD_PRELOAD=" + preload + ":" + own->substr(own->find('=') + 1);
+  }
 
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);

@@ -153,6 +153,9 @@ class Desktop {
   // Every mapped top-level window with this title, in stacking order (bottom first).
   virtual std::vector<Window> Named(const std::string& name) = 0;
   virtual std::optional<Rect> Geometry(Window w) = 0;
+  // What a desktop matches the window to its menu entry by: the class of WM_CLASS on X11, the
+  // application id on Wayland.
+  virtual std::string Class(Window w) = 0;
   virtual Shot Grab(const Rect& r) = 0;
   // Asks the window to close, as its close box (or the compositor's own close) does.
   virtual void Close(Window w) = 0;
@@ -161,8 +164,11 @@ class Desktop {
   // Left clicks at each point in turn, as quickly as the desktop takes them.
   virtual void Clicks(Window w, const std::vector<PicturePoint>& points) = 0;
   virtual void MoveMouse(Window w, int x, int y) = 0;
-  // Keys by xdotool's names, to the window: "F1", "y", "Return", "alt+Return".
+  // Keys by xdotool's names, to the window: "F1", "y", "Return", "alt+Return"; several, one
+  // after the other, separated by spaces: "plus plus KP_Add".
   virtual void Key(Window w, const std::string& keys) = 0;
+  // Gives the window the keyboard's focus, and waits until it has it.
+  virtual void Focus(Window w) = 0;
 };
 
 // The desktop of the environment the tests run in: the compositor of $QB_WAYLAND_NAME when
@@ -189,12 +195,14 @@ class Display {  // the tests' hold on a desktop, the environment's unless told 
   // The game's window ("Q.B.", the first to appear); 0 when none shows within `limit`.
   Window WaitGameWindow(Ms limit);
   std::optional<Rect> Geometry(Window w) { return desktop_.Geometry(w); }
+  std::string Class(Window w) { return desktop_.Class(w); }
   Shot Grab(const Rect& r) { return desktop_.Grab(r); }
   void Close(Window w) { desktop_.Close(w); }
   // The mouse and keys of this desktop (the free functions below are the environment's).
   void Click(Window w, int x, int y, int button = 1) { desktop_.Click(w, x, y, button); }
   void MoveMouse(Window w, int x, int y) { desktop_.MoveMouse(w, x, y); }
   void Key(Window w, const std::string& keys) { desktop_.Key(w, keys); }
+  void Focus(Window w) { desktop_.Focus(w); }
 
  private:
   Desktop& desktop_;
@@ -220,7 +228,8 @@ void Clicks(Window w, const std::vector<PicturePoint>& points);
 void RightClick(Window w, int x, int y);
 void MoveMouse(Window w, int x, int y);
 void Key(Window w, const std::string& keys);
-// xdotool itself, on X11 only.
+// xdotool itself, on X11 only: a test that runs on Wayland too says what it does through the
+// functions above.
 void Xdotool(std::vector<std::string> args);
 // The xdotool arguments of a left click, to chain several into one run of xdotool.
 std::vector<std::string> ClickAt(Window w, int x, int y);

@@ -216,12 +216,13 @@ std::uint16_t RfbClient::ReceiveU16() {
 
 std::uint32_t KeysymOf(const std::string& name) {
   static const std::map<std::string, std::uint32_t> kNamed = {
-      {"space", 0x20},      {"BackSpace", 0xFF08}, {"Tab", 0xFF09},   {"Return", 0xFF0D},
-      {"Escape", 0xFF1B},   {"Home", 0xFF50},      {"Left", 0xFF51},  {"Up", 0xFF52},
-      {"Right", 0xFF53},    {"Down", 0xFF54},      {"End", 0xFF57},   {"Delete", 0xFFFF},
-      {"shift", 0xFFE1},    {"Shift_L", 0xFFE1},   {"ctrl", 0xFFE3},  {"Control_L", 0xFFE3},
-      {"alt", 0xFFE9},      {"Alt_L", 0xFFE9},     {"super", 0xFFEB}, {"Super_L", 0xFFEB},
-      {"KP_Enter", 0xFF8D},
+      {"space", 0x20},      {"BackSpace", 0xFF08}, {"Tab", 0xFF09},         {"Return", 0xFF0D},
+      {"Escape", 0xFF1B},   {"Home", 0xFF50},      {"Left", 0xFF51},        {"Up", 0xFF52},
+      {"Right", 0xFF53},    {"Down", 0xFF54},      {"End", 0xFF57},         {"Delete", 0xFFFF},
+      {"shift", 0xFFE1},    {"Shift_L", 0xFFE1},   {"ctrl", 0xFFE3},        {"Control_L", 0xFFE3},
+      {"alt", 0xFFE9},      {"Alt_L", 0xFFE9},     {"super", 0xFFEB},       {"Super_L", 0xFFEB},
+      {"KP_Enter", 0xFF8D}, {"KP_Add", 0xFFAB},    {"KP_Subtract", 0xFFAD}, {"plus", 0x2B},
+      {"minus", 0x2D},      {"equal", 0x3D},       {"comma", 0x2C},         {"period", 0x2E},
   };
   constexpr std::uint32_t kF1 = 0xFFBE;
   constexpr int kFunctionKeys = 12;

@@ -17,6 +17,9 @@ TEST(StartAndTitle, StartPictureThenTitleThenCloseBoxEndsTheGameCleanly) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->W, 512);
   EXPECT_EQ(r->H, 384);
+  // The desktop finds the window's menu entry and icon by this name.
+  EXPECT_TRUE(fs::exists(fs::path(QB_SOURCE_DIR) / "assets" / (x.Class(w) + ".desktop")))
+      << "the window's class \"" << x.Class(w) << "\" names no menu entry in assets/";
 
   Shot shot;
   const Shot start = LoadPicture(game.Dir() / "cg" / "00.bmp");

@@ -197,7 +197,7 @@ TEST_F(Watch, EndsOnTheSessionsLastPictureAndLeavesThePlayersFilesAsTheSessionDi
   ASSERT_NE(w, 0u) << "no window titled for the recording\n" << watch.Errors();
   const std::optional<Rect> r = x_.Geometry(w);
   ASSERT_TRUE(r);
-  Xdotool({"key", "--window", Id(w), "plus", "plus", "KP_Add"});  // 8x
+  Key(w, "plus plus KP_Add");  // 8x
 
   // The reset prompt's boxes stand for a moment each, answered as they were.
   Shot shot;
@@ -270,7 +270,7 @@ TEST_F(Watch, ARecordingCutShortEndsWithTheLineThatSaysWhere) {
   ASSERT_NE(w, 0u) << watch.Errors();
   const std::optional<Rect> r = x_.Geometry(w);
   ASSERT_TRUE(r);
-  Xdotool({"key", "--window", Id(w), "plus", "KP_Add", "equal"});
+  Key(w, "plus KP_Add equal");
   const std::string note =
       "The recording is cut short: it ends at line " + std::to_string(lastLine) + ".";
   Shot shot;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
 
 #include "e2e/Harness.h"
@@ -53,6 +54,15 @@ class WaylandDesktop final : public Desktop {
       }
     });
     return r;
+  }
+
+  std::string Class(Window w) override {
+    std::string c;
+    Walk(Tree(), [&](const Json& node) {
+      if (node.contains("app_id") && node["id"].get<Window>() == w && node["app_id"].is_string())
+        c = node["app_id"].get<std::string>();
+    });
+    return c;
   }
 
   Shot Grab(const Rect& r) override {
@@ -120,23 +130,29 @@ class WaylandDesktop final : public Desktop {
 
   void Key(Window w, const std::string& keys) override {
     // Keys go to the window with the keyboard's focus, as xdotool's --window does on X11.
-    Command("[con_id=" + std::to_string(w) + "] focus");
-    std::vector<std::uint32_t> chord;  // "alt+Return": held in order, let go in reverse
-    for (std::size_t at = 0; at <= keys.size();) {
-      std::size_t plus = keys.find('+', at + 1);
-      if (plus == std::string::npos) plus = keys.size();
-      const std::string name = keys.substr(at, plus - at);
-      const std::uint32_t sym = KeysymOf(name);
-      if (!sym) {
-        ADD_FAILURE() << "no keysym for the key " << name;
-        return;
+    Focus(w);
+    std::istringstream each(keys);
+    for (std::string key; each >> key;) {
+      std::vector<std::uint32_t> chord;  // "alt+Return": held in order, let go in reverse
+      for (std::size_t at = 0; at <= key.size();) {
+        std::size_t plus = key.find('+', at + 1);
+        if (plus == std::string::npos) plus = key.size();
+        const std::string name = key.substr(at, plus - at);
+        const std::uint32_t sym = KeysymOf(name);
+        if (!sym) {
+          ADD_FAILURE() << "no keysym for the key " << name;
+          return;
+        }
+        chord.push_back(sym);
+        at = plus + 1;
       }
-      chord.push_back(sym);
-      at = plus + 1;
+      for (std::uint32_t sym : chord) Rfb().KeyEvent(sym, true);
+      for (auto it = chord.rbegin(); it != chord.rend(); ++it) Rfb().KeyEvent(*it, false);
     }
-    for (std::uint32_t sym : chord) Rfb().KeyEvent(sym, true);
-    for (auto it = chord.rbegin(); it != chord.rend(); ++it) Rfb().KeyEvent(*it, false);
   }
+
+  // sway answers once the focus has moved.
+  void Focus(Window w) override { Command("[con_id=" + std::to_string(w) + "] focus"); }
 
  private:
   // A tool of the compositor's, run as its account with its environment.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 namespace qb::e2e {
@@ -71,6 +72,15 @@ class X11Desktop final : public Desktop {
     Window child;
     if (!XTranslateCoordinates(dpy_, w, root_, 0, 0, &x, &y, &child)) return std::nullopt;
     return Rect{x, y, a.width, a.height};
+  }
+
+  std::string Class(Window w) override {
+    XClassHint hint{};
+    if (!XGetClassHint(dpy_, w, &hint)) return "";
+    std::string c = hint.res_class ? hint.res_class : "";
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return c;
   }
 
   Shot Grab(const Rect& r) override {
@@ -139,8 +149,13 @@ class X11Desktop final : public Desktop {
   }
 
   void Key(Window w, const std::string& keys) override {
-    Xdotool({"key", "--window", Id(w), keys});
+    std::vector<std::string> args = {"key", "--window", Id(w)};
+    std::istringstream each(keys);
+    for (std::string key; each >> key;) args.push_back(key);
+    Xdotool(args);
   }
+
+  void Focus(Window w) override { Xdotool({"windowfocus", "--sync", Id(w)}); }
 
  private:
   ::Display* dpy_ = nullptr;
@@ -161,7 +176,8 @@ std::vector<std::string> ClickAt(Window w, int x, int y) {
 
 void Xdotool(std::vector<std::string> args) {
   if (OnWayland()) {
-    ADD_FAILURE() << "xdotool drives an X server only; this test is for X11";
+    ADD_FAILURE() << "xdotool drives an X server only: on Wayland the harness's Click, Key, "
+                     "Focus... do what this test asks of xdotool";
     return;
   }
   args.insert(args.begin(), "xdotool");
