@@ -2,6 +2,8 @@
 // in an English locale, its whole text on standard error too.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "e2e/Harness.h"
 #include "platform/Cp932.h"
 #include "support/JapaneseLocale.h"
@@ -48,12 +50,14 @@ TEST_P(BoxLanguage, TheErrorBoxSpeaksTheLocalesLanguageAndSaysTheSameOnStandardE
   EXPECT_TRUE(PollPicture(x, *r, Ms(3000), shot, [&](const Shot& s) { return ShowsBox(s, box); }))
       << "the box does not show " << text;
   Keep(shot, std::string("error-box-") + GetParam().Name);
-  x.Close(w);  // closes the box, then the game, whose save fails once more
-  std::optional<int> code = game.WaitExit(Ms(3000));
-  for (int i = 0; !code && i < 3; ++i) {
-    x.Close(w);
-    code = game.WaitExit(Ms(3000));
+  // The close closes the box, then the game, whose save fails once more and says so in a box
+  // of its own, which the next close closes. (A wait that ran out would kill the game.)
+  x.Close(w);
+  for (int i = 0; game.Running() && i < 30; ++i) {
+    std::this_thread::sleep_for(Ms(300));
+    if (game.Running()) x.Close(w);
   }
+  const std::optional<int> code = game.WaitExit(Ms(3000));
   EXPECT_TRUE(code) << game.Errors();
 }
 

@@ -419,8 +419,8 @@ std::optional<int> Game::WaitExit(Ms limit) {
   if (!reaped_) {
     std::optional<int> status = Reap(pid_, limit, true);
     reaped_ = true;
-    if (!status) return std::nullopt;
-    status_ = *status;
+    // Killed for taking too long: so it stays for every later ask, not an exit with 0.
+    status_ = status ? *status : SIGKILL;
   }
   if (!WIFEXITED(status_)) return std::nullopt;
   return WEXITSTATUS(status_);

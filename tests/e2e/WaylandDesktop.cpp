@@ -93,7 +93,10 @@ class WaylandDesktop final : public Desktop {
     return s;
   }
 
-  void Close(Window w) override { Command("[con_id=" + std::to_string(w) + "] kill"); }
+  // A window that has gone already is left alone, as an X server ignores a close sent to one.
+  void Close(Window w) override {
+    if (Geometry(w)) Command("[con_id=" + std::to_string(w) + "] kill");
+  }
 
   void Click(Window w, int x, int y, int button) override {
     const std::optional<Rect> r = Geometry(w);
