@@ -353,3 +353,49 @@ TEST(DialogBox, ComposedOverThePictureWithAShadow) {
 
 }  // namespace
 }  // namespace qb
+
+namespace qb {
+namespace {
+
+// Enlarged, the box is drawn again at the window's resolution: its parts stand where the small
+// box's stand, times the scale, and its text is finer than the small box's text blown up.
+TEST(DialogBox, DrawnAtTheWindowsScaleNotEnlarged) {
+  const DialogBox box =
+      Box(BoxKind::Confirm, "おっと、初期化したい？\n今までの記録とか消えるけどいい？)");
+  Bitmap small;
+  box.Render(small);
+  for (int k : {2, 5}) {
+    SCOPED_TRACE(k);
+    Bitmap big;
+    box.Render(big, k);
+    ASSERT_EQ(big.Width(), small.Width() * k);
+    ASSERT_EQ(big.Height(), small.Height() * k);
+    // Solid parts: the frame's line, the caption bar, the body, a button's face.
+    const PixelRect f = box.Frame(), caption = box.Caption(), yes = box.Button(1);
+    const PicturePoint solid[] = {{0, 0},
+                                  {caption.X - f.X + 3, caption.Y - f.Y + 2},
+                                  {4, f.H - 4},
+                                  {yes.X - f.X + 4, yes.Y - f.Y + yes.H - 5}};
+    for (const PicturePoint& p : solid) {
+      EXPECT_EQ(big.Pixel(p.X * k + k / 2, p.Y * k + k / 2), small.Pixel(p.X, p.Y))
+          << p.X << ", " << p.Y;
+    }
+    // The first line of text: not every k x k block of one colour, as an enlargement is.
+    const PicturePoint line = box.LineAt(0);
+    int mixed = 0;
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const int bx = (line.X - f.X + x) * k, by = (line.Y - f.Y + y) * k;
+        const Colour c = big.Pixel(bx, by);
+        for (int d = 1; d < k; ++d)
+          if (big.Pixel(bx + d, by + d) != c) {
+            ++mixed;
+            break;
+          }
+      }
+    EXPECT_GT(mixed, 50) << "the text is the small box's text enlarged";
+  }
+}
+
+}  // namespace
+}  // namespace qb

@@ -257,7 +257,8 @@ void Desktop::ShowAnsweredBox(AnsweredBox kind, const std::string& text, DialogR
   hover.Y = on.Y + on.H / 2;
   shown.Handle(hover);
   shown.Render(impl_->answeredPixels);
-  window.ShowBox(&impl_->answeredPixels, shown.Frame());
+  window.ShowBox(&impl_->answeredPixels, shown.Frame(),
+                 [&shown](Bitmap& crisp, int scale) { shown.Render(crisp, scale); });
 }
 
 void Desktop::HideAnsweredBox() {

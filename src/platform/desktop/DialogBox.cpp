@@ -241,13 +241,20 @@ void Panel(Bitmap& b, const PixelRect& r, Colour fill, Colour outline, int line 
   c.Rectangle(r.X + line, r.Y + line, r.X + r.W - line, r.Y + r.H - line);
 }
 
-// A × of two diagonals two pixels thick, `size` pixels corner to corner, centred in r.
-void Cross(Bitmap& b, const PixelRect& r, int size, Colour c) {
-  const int x0 = r.X + (r.W - size) / 2, y0 = r.Y + (r.H - size) / 2;
+// A square of s x s pixels: one pixel of the box's design at scale s.
+void Block(Bitmap& b, int x, int y, int s, Colour c) {
+  for (int dy = 0; dy < s; ++dy)
+    for (int dx = 0; dx < s; ++dx) b.SetPixel(x + dx, y + dy, c);
+}
+
+// A × of two diagonals two pixels thick, `size` pixels corner to corner, centred in r (r in
+// pixels at scale s, the rest in the design's pixels).
+void Cross(Bitmap& b, const PixelRect& r, int size, Colour c, int s = 1) {
+  const int x0 = r.X + (r.W - size * s) / 2, y0 = r.Y + (r.H - size * s) / 2;
   for (int i = 0; i < size; ++i) {
     for (int dx = 0; dx < 2; ++dx) {
-      b.SetPixel(x0 + i + dx, y0 + i, c);
-      b.SetPixel(x0 + size - 1 - i + dx, y0 + i, c);
+      Block(b, x0 + (i + dx) * s, y0 + i * s, s, c);
+      Block(b, x0 + (size - 1 - i + dx) * s, y0 + i * s, s, c);
     }
   }
 }
@@ -264,14 +271,14 @@ void Disc(Bitmap& b, const PixelRect& r, Colour c) {
 }
 
 // The round sign of an error: a red disc with a white × on it.
-void ErrorSign(Bitmap& b, const PixelRect& r) {
+void ErrorSign(Bitmap& b, const PixelRect& r, int s) {
   Disc(b, r, kErrorSign);
-  Cross(b, r, kIconCross, clWhite);
+  Cross(b, r, kIconCross, clWhite, s);
 }
 
 // The round sign of a question: a blue disc with a white question mark, drawn as a hook and a
 // dot of our own rather than taken from a font.
-void QuestionSign(Bitmap& b, const PixelRect& r) {
+void QuestionSign(Bitmap& b, const PixelRect& r, int s) {
   Disc(b, r, kQuestionSign);
   // The mark on a grid of 10 x 14 pixels, centred in the disc: '#' is white.
   static constexpr const char* kMark[] = {
@@ -280,21 +287,21 @@ void QuestionSign(Bitmap& b, const PixelRect& r) {
       "..........", "..........", "....##....", "....##....",
   };
   constexpr int kMarkW = 10, kMarkH = 14;
-  const int x0 = r.X + (r.W - kMarkW) / 2, y0 = r.Y + (r.H - kMarkH) / 2;
+  const int x0 = r.X + (r.W - kMarkW * s) / 2, y0 = r.Y + (r.H - kMarkH * s) / 2;
   for (int y = 0; y < kMarkH; ++y)
     for (int x = 0; x < kMarkW; ++x)
-      if (kMark[y][x] == '#') b.SetPixel(x0 + x, y0 + y, clWhite);
+      if (kMark[y][x] == '#') Block(b, x0 + x * s, y0 + y * s, s, clWhite);
 }
 
-// Every other pixel of r's outline.
-void DottedFrame(Bitmap& b, const PixelRect& r, Colour c) {
-  for (int x = r.X; x < r.X + r.W; x += 2) {
-    b.SetPixel(x, r.Y, c);
-    b.SetPixel(x, r.Y + r.H - 1, c);
+// Every other pixel of r's outline (r in pixels at scale s, each dot s x s).
+void DottedFrame(Bitmap& b, const PixelRect& r, Colour c, int s = 1) {
+  for (int x = r.X; x < r.X + r.W; x += 2 * s) {
+    Block(b, x, r.Y, s, c);
+    Block(b, x, r.Y + r.H - s, s, c);
   }
-  for (int y = r.Y; y < r.Y + r.H; y += 2) {
-    b.SetPixel(r.X, y, c);
-    b.SetPixel(r.X + r.W - 1, y, c);
+  for (int y = r.Y; y < r.Y + r.H; y += 2 * s) {
+    Block(b, r.X, y, s, c);
+    Block(b, r.X + r.W - s, y, s, c);
   }
 }
 
@@ -443,19 +450,25 @@ bool DialogBox::Handle(const BoxInput& in) {
          pressed_ != pressedBefore;
 }
 
-void DialogBox::Render(Bitmap& pixels) const {
-  pixels.SetSize(frame_.W, frame_.H);
+void DialogBox::Render(Bitmap& pixels, int scale) const {
+  const int k = std::max(scale, 1);
+  pixels.SetSize(frame_.W * k, frame_.H * k);
+  // Every measure of the design times k, and the text drawn at k times its size: at the
+  // window's own resolution, not the small box enlarged.
   auto local = [&](const PixelRect& r) {
-    return PixelRect{r.X - frame_.X, r.Y - frame_.Y, r.W, r.H};
+    return PixelRect{(r.X - frame_.X) * k, (r.Y - frame_.Y) * k, r.W * k, r.H * k};
   };
-  Panel(pixels, {0, 0, frame_.W, frame_.H}, kBody, kFrameLine, kBorder);
+  auto text = [&](int x, int y, std::u32string_view t, int points, Colour c, bool bold = false) {
+    DrawText(pixels, x, y, t, points * k, c, bold);
+  };
+  Panel(pixels, {0, 0, frame_.W * k, frame_.H * k}, kBody, kFrameLine, kBorder * k);
 
   // The caption bar with the program's name and the close box.
   const PixelRect caption = local(Caption());
   Panel(pixels, caption, kCaptionFill, kCaptionFill);
-  const int captionCell = CellHeight(kCaptionPoints);
-  DrawText(pixels, caption.X + kCaptionTextLeft, caption.Y + (caption.H - captionCell) / 2, U"Q.B.",
-           kCaptionPoints, kCaptionText, true);
+  const int captionCell = CellHeight(kCaptionPoints * k);
+  text(caption.X + kCaptionTextLeft * k, caption.Y + (caption.H - captionCell) / 2, U"Q.B.",
+       kCaptionPoints, kCaptionText, true);
   const PixelRect close = local(CloseBox());
   const BoxPart closePart{BoxPart::Type::CloseBox};
   if (pressed_ == closePart && PointerOn(closePart)) {
@@ -463,23 +476,24 @@ void DialogBox::Render(Bitmap& pixels) const {
   } else if (PointerOn(closePart)) {
     Panel(pixels, close, kCloseHover, kCloseHover);
   }
-  Cross(pixels, close, kCrossSize, kCaptionText);
+  Cross(pixels, close, kCrossSize, kCaptionText, k);
   if (kind_ != BoxKind::Message) {
-    const PicturePoint text = LineAt(0);
-    const PixelRect sign{kBorder + kPadX, text.Y - frame_.Y, kIconSize, kIconSize};
+    const PicturePoint first = LineAt(0);
+    const PixelRect sign{(kBorder + kPadX) * k, (first.Y - frame_.Y) * k, kIconSize * k,
+                         kIconSize * k};
     if (kind_ == BoxKind::Error) {
-      ErrorSign(pixels, sign);
+      ErrorSign(pixels, sign, k);
     } else {
-      QuestionSign(pixels, sign);
+      QuestionSign(pixels, sign, k);
     }
   }
 
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const PicturePoint at = LineAt(static_cast<int>(i));
-    DrawText(pixels, at.X - frame_.X, at.Y - frame_.Y, lines_[i], kTextPoints, kText);
+    text((at.X - frame_.X) * k, (at.Y - frame_.Y) * k, lines_[i], kTextPoints, kText);
   }
 
-  const int labelCell = CellHeight(kButtonPoints);
+  const int labelCell = CellHeight(kButtonPoints * k);
   for (int i = 0; i < ButtonCount(); ++i) {
     const PixelRect r = local(Button(i));
     const BoxPart part{BoxPart::Type::Button, i};
@@ -493,17 +507,16 @@ void DialogBox::Render(Bitmap& pixels) const {
       line = kAccent;
     }
     const bool focused = i == focus_;
-    Panel(pixels, r, face, focused ? kAccent : line, focused ? kFocusWidth : 1);
+    Panel(pixels, r, face, focused ? kAccent : line, (focused ? kFocusWidth : 1) * k);
     if (focused) {
-      DottedFrame(
-          pixels,
-          {r.X + kFocusInset, r.Y + kFocusInset, r.W - 2 * kFocusInset, r.H - 2 * kFocusInset},
-          kFocusDots);
+      const int inset = kFocusInset * k;
+      DottedFrame(pixels, {r.X + inset, r.Y + inset, r.W - 2 * inset, r.H - 2 * inset}, kFocusDots,
+                  k);
     }
     const std::u32string& label = labels_[static_cast<std::size_t>(i)];
-    const int press = down ? 1 : 0;  // a pressed button's label sinks by a pixel
-    DrawText(pixels, r.X + (r.W - WidthOf(label, kButtonPoints)) / 2 + press,
-             r.Y + (r.H - labelCell) / 2 + press, label, kButtonPoints, kText);
+    const int press = down ? k : 0;  // a pressed button's label sinks by a pixel
+    text(r.X + (r.W - WidthOf(label, kButtonPoints * k)) / 2 + press,
+         r.Y + (r.H - labelCell) / 2 + press, label, kButtonPoints, kText);
   }
 }
 

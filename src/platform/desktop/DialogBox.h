@@ -70,8 +70,9 @@ class DialogBox {
   int Answer() const { return answer_; }
   int Focus() const { return focus_; }
 
-  // Draws the box as it stands; `pixels` becomes Frame().W x Frame().H.
-  void Render(Bitmap& pixels) const;
+  // Draws the box as it stands; `pixels` becomes Frame().W x Frame().H times `scale`, for a
+  // picture shown enlarged that many times: the box drawn at the window's own resolution.
+  void Render(Bitmap& pixels, int scale = 1) const;
 
  private:
   bool HandleKey(const BoxInput& input);

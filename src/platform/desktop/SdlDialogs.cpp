@@ -59,10 +59,11 @@ int SdlDialogs::Run(BoxKind kind, std::u32string_view text) {
   struct Open {
     SdlDialogs& dialogs;
     SdlWindow& window;
-    Open(SdlDialogs& d, SdlWindow& w, const Bitmap& pixels, const PixelRect& frame)
+    Open(SdlDialogs& d, SdlWindow& w, const Bitmap& pixels, const DialogBox& box)
         : dialogs(d), window(w) {
       dialogs.open_ = true;
-      window.ShowBox(&pixels, frame);
+      window.ShowBox(&pixels, box.Frame(),
+                     [&box](Bitmap& crisp, int scale) { box.Render(crisp, scale); });
     }
     ~Open() {
       window.ShowBox(nullptr, {});
@@ -71,7 +72,7 @@ int SdlDialogs::Run(BoxKind kind, std::u32string_view text) {
       window.FlushInput();
       dialogs.open_ = false;
     }
-  } open(*this, window, pixels, box.Frame());
+  } open(*this, window, pixels, box);
 
   std::exception_ptr failure;
   while (!box.Done()) {

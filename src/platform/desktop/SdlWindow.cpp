@@ -114,11 +114,14 @@ void SdlWindow::Compose(const PixelRect& part) {
              part);
 }
 
-void SdlWindow::ShowBox(const Bitmap* pixels, const PixelRect& frame) {
+void SdlWindow::ShowBox(const Bitmap* pixels, const PixelRect& frame,
+                        std::function<void(Bitmap&, int)> crisp) {
   std::vector<PixelRect> parts;
   if (box_) parts.push_back(BoxArea(boxFrame_));
   box_ = pixels;
   boxFrame_ = frame;
+  crisp_ = pixels ? std::move(crisp) : nullptr;
+  crispScale_ = 0;
   if (box_) {
     Compose(PixelRect{0, 0, pictureWidth_, pictureHeight_});
     parts.push_back(BoxArea(boxFrame_));
@@ -128,6 +131,7 @@ void SdlWindow::ShowBox(const Bitmap* pixels, const PixelRect& frame) {
 
 void SdlWindow::BoxChanged() {
   if (!box_) return;
+  crispScale_ = 0;  // drawn anew at the next redraw
   Compose(BoxArea(boxFrame_));
   Redraw(std::vector<PixelRect>{BoxArea(boxFrame_)});
 }
@@ -150,12 +154,29 @@ void SdlWindow::Redraw(const std::vector<PixelRect>& parts, bool full) {
          v.OffsetX != shown_.OffsetX || v.OffsetY != shown_.OffsetY ||
          v.SurfaceWidth != shown_.SurfaceWidth || v.SurfaceHeight != shown_.SurfaceHeight;
   shown_ = v;
+  PlaceCrispBox(v);
   if (!presenter_->Show(Shown(), v, parts, full)) {
     RedrawFailed();
     return;
   }
   redrawOwed_ = false;
   failingSince_.reset();
+}
+
+void SdlWindow::PlaceCrispBox(const Viewport& v) {
+  // One to one the composed picture shows the box as it is; enlarged, the box is drawn again
+  // at the window's scale and shown over the picture at the same place.
+  if (!box_ || !crisp_ || v.Scale <= 1) {
+    if (crispScale_ != 0 || !box_) presenter_->SetOverlay(nullptr, 0, 0);
+    crispScale_ = 0;
+    return;
+  }
+  const PicturePoint at{v.OffsetX + boxFrame_.X * v.Scale, v.OffsetY + boxFrame_.Y * v.Scale};
+  if (crispScale_ == v.Scale && at == crispAt_) return;
+  crisp_(crispPixels_, v.Scale);
+  crispScale_ = v.Scale;
+  crispAt_ = at;
+  presenter_->SetOverlay(&crispPixels_, at.X, at.Y);
 }
 
 void SdlWindow::RedrawFailed() {

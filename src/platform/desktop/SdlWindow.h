@@ -41,7 +41,10 @@ class SdlWindow : public Window {
   // Shows `pixels` at `frame` (picture pixels) over the picture from now on, until it is
   // called with null; the pixels must stay alive until then. BoxChanged() shows them anew
   // after they have been redrawn.
-  void ShowBox(const Bitmap* pixels, const PixelRect& frame);
+  // With `crisp`, which draws the box at a scale, the window shows the box drawn at its own
+  // resolution whenever the picture is enlarged, rather than `pixels` enlarged with it.
+  void ShowBox(const Bitmap* pixels, const PixelRect& frame,
+               std::function<void(Bitmap&, int)> crisp = {});
   void BoxChanged();
   // Waits up to timeoutMs for the next input meant for the box; false when none came. The
   // window's own business (repainting, fullscreen) goes on meanwhile. A request to close the
@@ -99,6 +102,13 @@ class SdlWindow : public Window {
   // The last picture with the open box over it.
   std::vector<std::uint8_t> composed_;
   const Bitmap* box_ = nullptr;
+  // The open box drawn at the window's resolution, over the enlarged picture, and the scale
+  // and place it was drawn for (0: not drawn).
+  std::function<void(Bitmap&, int)> crisp_;
+  Bitmap crispPixels_;
+  int crispScale_ = 0;
+  PicturePoint crispAt_;
+  void PlaceCrispBox(const Viewport& v);
   PixelRect boxFrame_;
   // The picture last copied into picture_, and its change count then.
   std::uint64_t shownSerial_ = 0;
