@@ -27,7 +27,7 @@ test: build-test
 
 # The benchmarks, each against a plain memcpy of one frame measured in the same run, then the
 # resource figures of the real game against a minimal SDL program, under an Xvfb and a headless
-# Wayland compositor of their own.
+# Wayland compositor of their own, and of watching a recording against playing.
 bench:
 	bash scripts/install-deps.sh --bench
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQB_BENCH=ON -DQB_TESTS=OFF
@@ -35,6 +35,7 @@ bench:
 	./build-bench/qb_bench
 	bash bench/resources.sh build-bench/qb
 	bash bench/resources_wayland.sh build-bench/qb
+	bash bench/watch.sh build-bench/qb
 
 # The long soak: SOAK_RUNS whole runs in one process, resident memory after run 100 and
 # after the last compared.
