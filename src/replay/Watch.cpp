@@ -366,6 +366,13 @@ int WatchRecording(const GameFolders& folders, const std::optional<std::string>&
     } catch (const FileError& e) {
       return refuse(e.what(), 1);
     }
+    // A lost display ends the program where it stands, with none of the scopes left: the
+    // scratch copy goes first.
+    desktop.SetDisplayLost([&scratch] { scratch.reset(); });
+    struct Forget {
+      Desktop& Of;
+      ~Forget() { Of.SetDisplayLost(nullptr); }
+    } forget{desktop};
     Watcher watcher(desktop, *recording, scratch->Path());
     return watcher.Play();
   } catch (const std::exception& e) {
