@@ -368,7 +368,10 @@ int WatchRecording(const GameFolders& folders, const std::optional<std::string>&
     }
     // A lost display ends the program where it stands, with none of the scopes left: the
     // scratch copy goes first.
-    desktop.SetDisplayLost([&scratch] { scratch.reset(); });
+    desktop.SetDisplayLost([&scratch] {
+      scratch.reset();
+      return true;  // nothing of the player's was at stake
+    });
     struct Forget {
       Desktop& Of;
       ~Forget() { Of.SetDisplayLost(nullptr); }
