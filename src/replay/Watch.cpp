@@ -13,6 +13,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/InputFile.h"
+#include "platform/Messages.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "platform/headless/FixedClock.h"
@@ -38,13 +39,11 @@ constexpr std::string_view kDrawsSuffix = ".draws";
 // Far beyond any session a player sits through (an hour is about a megabyte of script), and
 // small enough to read whole.
 constexpr std::int64_t kRecordingLimit = std::int64_t{64} << 20;
-constexpr char kRecordingLimitText[] = "64 MB";
 // How long a recorded box stands before it is answered as it was, in the session's time.
 constexpr int kBoxMomentMs = 1500;
 // The exit statuses qb-replay gives the same faults.
 constexpr int kUnwatchable = 2;
 constexpr int kOutOfDraws = 3;
-constexpr char kTitle[] = "Q.B. \u2014 watching";
 // The first line of every recording: "# qb 1.0.0: the session of 2026-12-18 10:11:12".
 constexpr std::string_view kVersionLead = "# qb ";
 
@@ -58,14 +57,15 @@ std::string Reworded(const std::string& message, const std::string& file) {
   return file + ": " + std::string(rest);
 }
 
-std::string ReadWhole(const std::string& path, const std::string& what) {
+// The whole of a recording's file. `cannotRead` and `tooLarge` are the messages that say
+// why not, with the file's name for %1 and the reason for %2.
+std::string ReadWhole(const std::string& path, const char* cannotRead, const char* tooLarge) {
   InputFile file(path);
-  if (!file.IsOpen()) throw BadInput{"cannot read the " + what + " " + path + ": " + file.Why()};
+  if (!file.IsOpen()) throw BadInput{Filled(Tr(cannotRead), {path, file.Why()})};
   std::optional<std::string> text = file.ReadAll(kRecordingLimit);
-  if (!text) throw BadInput{"cannot read the " + what + " " + path + ": " + file.Why()};
+  if (!text) throw BadInput{Filled(Tr(cannotRead), {path, file.Why()})};
   if (static_cast<std::int64_t>(text->size()) > kRecordingLimit) {
-    throw BadInput{"the " + what + " " + path + " is larger than " + kRecordingLimitText +
-                   ", more than any recording"};
+    throw BadInput{Filled(Tr(tooLarge), {path, std::to_string(kRecordingLimit >> 20)})};
   }
   return std::move(*text);
 }
@@ -99,16 +99,19 @@ Recording Load(const std::string& script) {
   Recording r;
   r.Script = script;
   r.Draws = DrawsFileOf(script);
-  const std::string text = ReadWhole(r.Script, "script");
+  const std::string text = ReadWhole(r.Script, "cannot read the script %1: %2",
+                                     "the script %1 is larger than %2 MB, more than any recording");
   if (std::optional<std::string> version = RecordedVersion(text);
       version && *version != QB_VERSION) {
-    throw BadInput{r.Script + ": line 1: recorded by qb " + *version + ", and this is qb " +
-                   QB_VERSION + ", which may play it otherwise"};
+    throw BadInput{Filled(Tr("%1: line 1: recorded by qb %2, and this is qb %3, which may play "
+                             "it otherwise"),
+                          {r.Script, *version, QB_VERSION})};
   }
   const std::optional<int> count = RecordedPlayCount(text);
   if (!count) {
-    throw BadInput{r.Script + ": line 2: no count of runs at the start, which every " +
-                   "recording names, so it cannot be played as it was"};
+    throw BadInput{Filled(Tr("%1: line 2: no count of runs at the start, which every recording "
+                             "names, so it cannot be played as it was"),
+                          {r.Script})};
   }
   r.PlayCount = *count;
   try {
@@ -119,7 +122,9 @@ Recording Load(const std::string& script) {
   } catch (const BadInput& bad) {
     throw BadInput{Reworded(bad.Message, r.Script)};
   }
-  const std::string draws = ReadWhole(r.Draws, "draws file");
+  const std::string draws =
+      ReadWhole(r.Draws, "cannot read the draws file %1: %2",
+                "the draws file %1 is larger than %2 MB, more than any recording");
   try {
     std::istringstream in(draws);
     r.DrawnValues = ParseDraws(in, r.Draws);
@@ -171,23 +176,31 @@ class Watcher : public Dialogs {
       }
     } catch (const OutOfDraws&) {
       Present();
-      const std::string why = recording_.Draws + ": out of draws at line " + std::to_string(line_) +
-                              " of " + recording_.Script;
-      std::fprintf(stderr, "qb: %s\n", why.c_str());
-      desktop_.ModalDialogs().ShowError(why);
+      // The error box says it on standard error too.
+      desktop_.ModalDialogs().ShowError(
+          Filled(Tr("%1: out of draws at line %2 of %3"),
+                 {recording_.Draws, std::to_string(line_), recording_.Script}));
       return kOutOfDraws;
     }
     if (!ended_) {
       if (!closed) {
-        const std::string where =
-            recording_.Commands.empty()
-                ? std::string("before its first line")
-                : "at line " + std::to_string(recording_.Commands.back().Line);
-        std::fprintf(stderr, "qb: the recording %s is cut short: it ends %s, without its close\n",
-                     recording_.Script.c_str(), where.c_str());
-        note_ = "The recording is cut short: it ends " + where + ".";
+        if (recording_.Commands.empty()) {
+          std::fprintf(stderr, "qb: %s\n",
+                       Filled(Tr("the recording %1 is cut short: it ends before its first line"),
+                              {recording_.Script})
+                           .c_str());
+          note_ = Tr("The recording is cut short: it ends before its first line.");
+        } else {
+          const std::string line = std::to_string(recording_.Commands.back().Line);
+          std::fprintf(stderr, "qb: %s\n",
+                       Filled(Tr("the recording %1 is cut short: it ends at line %2, without its "
+                                 "close"),
+                              {recording_.Script, line})
+                           .c_str());
+          note_ = Filled(Tr("The recording is cut short: it ends at line %1."), {line});
+        }
       } else {
-        note_ = "The recording ends here: the session was closed.";
+        note_ = Tr("The recording ends here: the session was closed.");
       }
       Present();
       while (!ended_) Pump(WatchClock::kPausedWaitMs);
@@ -280,10 +293,11 @@ class Watcher : public Dialogs {
   // What the top right corner says: nothing while playing at the game's own pace.
   std::string State() const {
     if (!note_.empty()) return "";
-    std::string state = clock_.Paused() ? "paused" : "";
-    if (clock_.Speed() != 1)
-      state += (state.empty() ? "" : " ") + std::to_string(clock_.Speed()) + "x";
-    return state;
+    const std::string speed = std::to_string(clock_.Speed()) + "x";
+    if (clock_.Paused()) {
+      return clock_.Speed() == 1 ? std::string(Tr("paused")) : Filled(Tr("paused %1"), {speed});
+    }
+    return clock_.Speed() == 1 ? std::string() : speed;
   }
 
   void Present() { window_.Present(overlay_.Compose(form_.cg, pointer_, State(), note_)); }
@@ -312,7 +326,8 @@ std::string FindRecording(const std::string& replaysFolder,
                               fs::path(replaysFolder) / (*name + std::string(kScriptSuffix))}) {
       if (IsFile(p)) return p.string();
     }
-    throw BadInput{"no recording " + *name + ", neither as a file nor in " + replaysFolder};
+    throw BadInput{
+        Filled(Tr("no recording %1, neither as a file nor in %2"), {*name, replaysFolder})};
   }
   // The newest: the last written, and of those written in the same instant the last by name.
   std::optional<std::pair<fs::file_time_type, std::string>> newest;
@@ -325,7 +340,7 @@ std::string FindRecording(const std::string& replaysFolder,
     const auto written = fs::last_write_time(it->path(), ignored);
     if (!newest || std::make_pair(written, file) > *newest) newest.emplace(written, file);
   }
-  if (!newest) throw BadInput{"no recording to watch in " + replaysFolder};
+  if (!newest) throw BadInput{Filled(Tr("no recording to watch in %1"), {replaysFolder})};
   return newest->second;
 }
 
@@ -340,7 +355,9 @@ int WatchRecording(const GameFolders& folders, const std::optional<std::string>&
   // A hang-up or a terminate ends the watch as its close does, so the scratch copy goes too.
   HangUpAsTerminate();
   try {
-    Desktop desktop(script ? std::string(kTitle) + " " + NameOf(*script) : kTitle, 512, 384);
+    Desktop desktop(script ? Filled(Tr("Q.B. \u2014 watching %1"), {NameOf(*script)})
+                           : std::string(Tr("Q.B. \u2014 watching")),
+                    512, 384);
     try {
       Bitmap icon;
       icon.LoadFromFile(folders.Data + "/cg/icon.bmp");
@@ -348,8 +365,8 @@ int WatchRecording(const GameFolders& folders, const std::optional<std::string>&
     } catch (const PictureError&) {
       // A window without its icon is still the game's.
     }
+    // The error box says it on standard error too.
     auto refuse = [&](const std::string& why, int status) {
-      std::fprintf(stderr, "qb: %s\n", why.c_str());
       desktop.ModalDialogs().ShowError(why);
       return status;
     };

@@ -6,6 +6,7 @@
 #include "platform/BlockCopy.h"
 #include "platform/Canvas.h"
 #include "platform/Colour.h"
+#include "platform/Cp932.h"
 
 namespace qb::replay {
 namespace {
@@ -54,7 +55,7 @@ const Bitmap& WatchOverlay::Compose(const Bitmap& picture, std::optional<Picture
   }
   if (!state.empty()) {
     SetLabelFont();
-    const int width = shown_.Canvas().TextWidth(state);
+    const int width = shown_.Canvas().TextWidth(Sjis(state));
     DrawLabel(shown_.Width() - width - kLabelMargin, kLabelMargin, state);
   }
   if (pointer) DrawPointer(*pointer);
@@ -72,7 +73,7 @@ void WatchOverlay::DrawLabel(int x, int y, const std::string& text) {
   SetLabelFont();
   Canvas& c = shown_.Canvas();
   c.Brush.SetColor(kLabelGround);
-  c.TextOut(x, y, text);
+  c.TextOut(x, y, Sjis(text));
 }
 
 void WatchOverlay::DrawPointer(PicturePoint tip) {

@@ -27,7 +27,7 @@ class WatchOverlay {
 
   // The picture with the pointer at `pointer` (none before the recording first moves it),
   // `state` at the top right (empty: none) and `note` in the band at the foot (empty: none).
-  // The texts are plain ASCII.
+  // The texts are UTF-8, of characters code page 932 has (the program's own messages).
   const Bitmap& Compose(const Bitmap& picture, std::optional<PicturePoint> pointer,
                         const std::string& state, const std::string& note);
 
