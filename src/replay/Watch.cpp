@@ -57,15 +57,15 @@ std::string Reworded(const std::string& message, const std::string& file) {
   return file + ": " + std::string(rest);
 }
 
-// The whole of a recording's file. `cannotRead` and `tooLarge` are the messages that say
-// why not, with the file's name for %1 and the reason for %2.
+// The whole of a recording's file. `cannotRead` and `tooLarge` are the messages (translated)
+// that say why not, with the file's name for %1 and the reason or the limit for %2.
 std::string ReadWhole(const std::string& path, const char* cannotRead, const char* tooLarge) {
   InputFile file(path);
-  if (!file.IsOpen()) throw BadInput{Filled(Tr(cannotRead), {path, file.Why()})};
+  if (!file.IsOpen()) throw BadInput{Filled(cannotRead, {path, file.Why()})};
   std::optional<std::string> text = file.ReadAll(kRecordingLimit);
-  if (!text) throw BadInput{Filled(Tr(cannotRead), {path, file.Why()})};
+  if (!text) throw BadInput{Filled(cannotRead, {path, file.Why()})};
   if (static_cast<std::int64_t>(text->size()) > kRecordingLimit) {
-    throw BadInput{Filled(Tr(tooLarge), {path, std::to_string(kRecordingLimit >> 20)})};
+    throw BadInput{Filled(tooLarge, {path, std::to_string(kRecordingLimit >> 20)})};
   }
   return std::move(*text);
 }
@@ -99,8 +99,9 @@ Recording Load(const std::string& script) {
   Recording r;
   r.Script = script;
   r.Draws = DrawsFileOf(script);
-  const std::string text = ReadWhole(r.Script, "cannot read the script %1: %2",
-                                     "the script %1 is larger than %2 MB, more than any recording");
+  const std::string text =
+      ReadWhole(r.Script, Tr("cannot read the script %1: %2"),
+                Tr("the script %1 is larger than %2 MB, more than any recording"));
   if (std::optional<std::string> version = RecordedVersion(text);
       version && *version != QB_VERSION) {
     throw BadInput{Filled(Tr("%1: line 1: recorded by qb %2, and this is qb %3, which may play "
@@ -123,8 +124,8 @@ Recording Load(const std::string& script) {
     throw BadInput{Reworded(bad.Message, r.Script)};
   }
   const std::string draws =
-      ReadWhole(r.Draws, "cannot read the draws file %1: %2",
-                "the draws file %1 is larger than %2 MB, more than any recording");
+      ReadWhole(r.Draws, Tr("cannot read the draws file %1: %2"),
+                Tr("the draws file %1 is larger than %2 MB, more than any recording"));
   try {
     std::istringstream in(draws);
     r.DrawnValues = ParseDraws(in, r.Draws);

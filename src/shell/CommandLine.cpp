@@ -67,7 +67,6 @@ std::string HelpText(const std::string& saveFolder) {
                    "  %1\n"
                    "and the recordings of the last %2 sessions in replays/ there: each session\n"
                    "as a script and a draws file, which qb-replay plays back exactly.\n"
-                   "\n"
                    "\n"),
                 {saveFolder, std::to_string(Recorder::kSessionsKept)}) +
          Tr("qb --watch plays a recording back in the window, as it was played, with its\n"
