@@ -20,12 +20,7 @@ constexpr char kVersion[] = "RFB 003.008\n";
 constexpr std::size_t kVersionSize = sizeof kVersion - 1;
 constexpr std::uint8_t kSecurityNone = 1;
 // Client to server.
-constexpr std::uint8_t kSetPixelFormat = 0, kSetEncodings = 2, kUpdateRequest = 3, kKey = 4,
-                       kPointerEvent = 5;
-// Server to client.
-constexpr std::uint8_t kFramebufferUpdate = 0, kColourMap = 1, kBell = 2, kCutText = 3;
-constexpr std::int32_t kRawEncoding = 0;
-constexpr int kBytesPerPixel = 4;
+constexpr std::uint8_t kKey = 4, kPointerEvent = 5;
 // The longest the server may take to answer one step; it answers in milliseconds.
 constexpr int kAnswerMs = 5000;
 
@@ -58,7 +53,16 @@ RfbClient::RfbClient(const std::string& path) {
     fd_ = -1;
     throw std::runtime_error("cannot connect to the VNC server at " + path + ": " + reason);
   }
+  try {
+    Handshake(path);
+  } catch (...) {
+    close(fd_);  // no destructor runs for an object whose constructor threw
+    fd_ = -1;
+    throw;
+  }
+}
 
+void RfbClient::Handshake(const std::string& path) {
   char version[kVersionSize];
   Receive(version, kVersionSize);
   if (std::memcmp(version, "RFB 003.", 8) != 0)
@@ -83,17 +87,7 @@ RfbClient::RfbClient(const std::string& path) {
   std::string name(ReceiveU32(), '\0');
   if (!name.empty()) Receive(name.data(), name.size());
 
-  // 32 bits a pixel, little-endian, red in bits 16-23, green 8-15, blue 0-7.
-  std::vector<std::uint8_t> pixelFormat = {kSetPixelFormat, 0, 0, 0, 32, 24, 0, 1};
-  PutU16(pixelFormat, 255);
-  PutU16(pixelFormat, 255);
-  PutU16(pixelFormat, 255);
-  pixelFormat.insert(pixelFormat.end(), {16, 8, 0, 0, 0, 0});
-  Send(pixelFormat);
-  std::vector<std::uint8_t> encodings = {kSetEncodings, 0};
-  PutU16(encodings, 1);
-  PutU32(encodings, static_cast<std::uint32_t>(kRawEncoding));
-  Send(encodings);
+  // No pictures are asked for, so the server sends nothing more that would have to be read.
 }
 
 RfbClient::~RfbClient() {
@@ -111,66 +105,6 @@ void RfbClient::KeyEvent(std::uint32_t keysym, bool down) {
   std::vector<std::uint8_t> m = {kKey, static_cast<std::uint8_t>(down ? 1 : 0), 0, 0};
   PutU32(m, keysym);
   Send(m);
-}
-
-std::vector<std::uint8_t> RfbClient::Picture(int x, int y, int w, int h) {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 3, 0);
-  if (w <= 0 || h <= 0) return out;
-  std::vector<std::uint8_t> request = {kUpdateRequest, 0};  // the whole region, not changes
-  PutU16(request, Clamped(x));
-  PutU16(request, Clamped(y));
-  PutU16(request, Clamped(w));
-  PutU16(request, Clamped(h));
-  Send(request);
-
-  long missing = static_cast<long>(w) * h;  // pixels of the region not yet received
-  std::vector<std::uint8_t> row;
-  while (missing > 0) {
-    std::uint8_t type = 0;
-    Receive(&type, 1);
-    if (type == kBell) continue;
-    if (type == kCutText) {
-      std::uint8_t pad[3];
-      Receive(pad, 3);
-      std::string text(ReceiveU32(), '\0');
-      if (!text.empty()) Receive(text.data(), text.size());
-      continue;
-    }
-    if (type == kColourMap) {
-      std::uint8_t pad;
-      Receive(&pad, 1);
-      ReceiveU16();
-      std::vector<std::uint8_t> colours(6u * ReceiveU16());
-      if (!colours.empty()) Receive(colours.data(), colours.size());
-      continue;
-    }
-    if (type != kFramebufferUpdate)
-      throw std::runtime_error("the VNC server sent message " + std::to_string(type));
-    std::uint8_t pad;
-    Receive(&pad, 1);
-    const int rects = ReceiveU16();
-    for (int i = 0; i < rects; ++i) {
-      const int rx = ReceiveU16(), ry = ReceiveU16(), rw = ReceiveU16(), rh = ReceiveU16();
-      const auto encoding = static_cast<std::int32_t>(ReceiveU32());
-      if (encoding != kRawEncoding)
-        throw std::runtime_error("the VNC server sent encoding " + std::to_string(encoding));
-      row.resize(static_cast<std::size_t>(rw) * kBytesPerPixel);
-      for (int j = 0; j < rh; ++j) {
-        if (!row.empty()) Receive(row.data(), row.size());
-        const int oy = ry + j - y;
-        if (oy < 0 || oy >= h) continue;
-        for (int k = 0; k < rw; ++k) {
-          const int ox = rx + k - x;
-          if (ox < 0 || ox >= w) continue;
-          const std::uint8_t* p = &row[static_cast<std::size_t>(k) * kBytesPerPixel];
-          std::uint8_t* o = &out[(static_cast<std::size_t>(oy) * w + ox) * 3];
-          o[0] = p[2], o[1] = p[1], o[2] = p[0];
-          --missing;
-        }
-      }
-    }
-  }
-  return out;
 }
 
 void RfbClient::Send(const std::vector<std::uint8_t>& bytes) {

@@ -1,8 +1,8 @@
 #pragma once
 // A client of the remote-framebuffer protocol (version 3.8), just enough to be a player at a
-// VNC server: the handshake without security, then pointer and key events, and pictures of
-// the framebuffer in the raw encoding. The tests use it with the wayvnc attached to their
-// compositor, whose virtual pointer and keyboard reach the windows as a real seat's would.
+// VNC server: the handshake without security, then pointer and key events. The tests use it
+// with the wayvnc attached to their compositor, whose virtual pointer and keyboard reach the
+// windows as a real seat's would; the pictures come from grim.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,10 +25,9 @@ class RfbClient {
   // bit 1 the middle one, bit 2 the right one.
   void Pointer(int x, int y, std::uint8_t buttons);
   void KeyEvent(std::uint32_t keysym, bool down);
-  // The framebuffer's region as R, G, B bytes, rows top to bottom.
-  std::vector<std::uint8_t> Picture(int x, int y, int w, int h);
 
  private:
+  void Handshake(const std::string& path);
   void Send(const std::vector<std::uint8_t>& bytes);
   void Receive(void* into, std::size_t size);
   std::uint32_t ReceiveU32();
