@@ -243,6 +243,12 @@ TEST_F(Watch, EndsOnTheSessionsLastPictureAndLeavesThePlayersFilesAsTheSessionDi
   ASSERT_TRUE(code) << watch.Errors();
   EXPECT_EQ(*code, 0) << watch.Errors();
 
+  // The session's sounds played as it went (the clicks to the title and into the run).
+  const DiskAudio heard = DiskAudio::Read(watch.AudioFile());
+  long loud = 0;
+  for (long f = 0; f < static_cast<long>(heard.Left.size()); ++f) loud += heard.Silent(f) ? 0 : 1;
+  EXPECT_GT(loud, 0) << "the watch played none of the session's sounds";
+
   EXPECT_EQ(FilesIn(game_.Dir(), HarnessFiles()), before) << "the watch changed the player's files";
   EXPECT_EQ(Scripts(replays).size(), 1u) << "the watch recorded itself";
   EXPECT_TRUE(tmp.Empty()) << "the scratch copy was left behind";
