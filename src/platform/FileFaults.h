@@ -1,9 +1,10 @@
 #pragma once
 // Every message about a file of the game or of qb-replay that cannot be used is built here,
-// from three pieces kept apart: the fault ("cannot write the save file"), the reason (the
-// system's, or what stands at the name instead of a regular file) and the file's name. One
-// fault always has one wording, and a translation or a box that shortens long names can take
-// the pieces as they are.
+// from pieces kept apart: the fault ("cannot write the save file"), the file's name, the
+// reason (the system's, or what stands at the name instead of a regular file) and, when the
+// game does something about it, the outcome. One fault always has one wording, and a
+// translation or a box that shortens long names can take the pieces as they are. The shape
+// is the one qb-replay's messages have always had: "cannot write the picture PATH: reason".
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,7 +45,7 @@ struct FileProblem {
 
   // "cannot write the save file"
   std::string_view FaultText() const;
-  // The whole message: "cannot write the save file: Permission denied: /home/p/.../my.dat",
+  // The whole message: "cannot write the save file /home/p/.../my.dat: Permission denied",
   // and the outcome on a line of its own.
   std::string Text() const;
 };

@@ -59,9 +59,10 @@ inline constexpr int kMostNewFileNames = 99;
 int ReplaceThroughNewFile(const std::string& target, std::string_view content, unsigned mode,
                           bool exactMode);
 
-// A point after each whole write and each rename of the writer: a test can stop the process
-// there, as a kill at that instant would. Nothing by default.
-void SetAfterWriteHook(std::function<void()> hook);
-void AfterWrite();
+// A point after each whole write and each rename of the writer, told the file written (the
+// name renamed to): a test can stop the process there, as a kill at that instant would.
+// Nothing by default.
+void SetAfterWriteHook(std::function<void(const std::string& path)> hook);
+void AfterWrite(const std::string& path);
 
 }  // namespace qb

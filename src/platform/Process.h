@@ -13,4 +13,11 @@ std::string ExecutableDirectory();
 // stays ignored.
 void HangUpAsTerminate();
 
+// What the process has run out of, when a start fails because it has: the system's reason
+// when fewer than `descriptors` more files could be opened (too many open files); empty
+// otherwise. The libraries behind the window and the text conversions report such a failure
+// as something else (no display, no conversion), and give back what they had opened, which
+// would send the player looking in the wrong place.
+std::string ExhaustedResource(int descriptors);
+
 }  // namespace qb

@@ -1,5 +1,6 @@
 #include "replay/Script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <istream>
@@ -16,6 +17,17 @@ namespace {
   throw BadInput{"qb-replay: line " + std::to_string(line) + ": " + why};
 }
 
+// A word of the input quoted in a refusal: at most its first kMostQuotedChars characters, so
+// that a line of megabytes is not echoed whole.
+constexpr std::size_t kMostQuotedChars = 40;
+std::string Quoted(const std::string& word) {
+  if (word.size() <= kMostQuotedChars) return word;
+  std::size_t cut = kMostQuotedChars;
+  // Not inside a UTF-8 character.
+  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+  return word.substr(0, cut) + "...";
+}
+
 bool ParseInt(const std::string& word, int& value) {
   if (word.empty()) return false;
   auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -30,19 +42,18 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 // One line of the script; none for a blank line or a comment. Throws BadInput.
-std::optional<Command> ParseLine(std::string line, int number) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+std::optional<Command> ParseLine(const std::string& line, int number) {
   std::vector<std::string> w = Words(line);
   if (w.empty() || w[0][0] == '#') return std::nullopt;
   const std::string& word = w[0];
   const Verb* verb = FindVerb(word);
-  if (!verb) BadLine(number, "unknown command \"" + word + "\"");
+  if (!verb) BadLine(number, "unknown command \"" + Quoted(word) + "\"");
   Command c{.Kind = verb->Kind};
   c.Line = number;
   auto needArgs = [&](std::size_t n) {
     if (w.size() != n + 1) {
-      BadLine(number,
-              "\"" + word + "\" takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
+      BadLine(number, "\"" + Quoted(word) + "\" takes " + std::to_string(n) + " argument" +
+                          (n == 1 ? "" : "s"));
     }
   };
   switch (verb->Takes) {
@@ -50,7 +61,7 @@ std::optional<Command> ParseLine(std::string line, int number) {
     case Arguments::Point:
       needArgs(2);
       if (!ParseInt(w[1], c.X) || !ParseInt(w[2], c.Y)) {
-        BadLine(number, "coordinates must be integers: " + w[1] + " " + w[2]);
+        BadLine(number, "coordinates must be integers: " + Quoted(w[1]) + " " + Quoted(w[2]));
       }
       break;
     case Arguments::Key:
@@ -58,21 +69,21 @@ std::optional<Command> ParseLine(std::string line, int number) {
       if (w[1] == "F1") {
         c.Y = VK_F1;
       } else if (!ParseInt(w[1], c.Y) || c.Y < 0) {
-        BadLine(number, "unknown key " + w[1]);
+        BadLine(number, "unknown key " + Quoted(w[1]));
       }
       break;
     case Arguments::Answer:
       needArgs(1);
       c.Text = w[1];
       if (c.Text != "yes" && c.Text != "no" && c.Text != "close") {
-        BadLine(number, "answer must be yes, no or close, not " + c.Text);
+        BadLine(number, "answer must be yes, no or close, not " + Quoted(c.Text));
       }
       break;
     case Arguments::Count:
       c.Y = 1;
       if (w.size() > 2) BadLine(number, "\"" + word + "\" takes at most one argument");
       if (w.size() == 2 && (!ParseInt(w[1], c.Y) || c.Y < 1)) {
-        BadLine(number, "frame count must be a whole number of 1 or more: " + w[1]);
+        BadLine(number, "frame count must be a whole number of 1 or more: " + Quoted(w[1]));
       }
       break;
     case Arguments::Path: {
@@ -92,12 +103,17 @@ std::optional<Command> ParseLine(std::string line, int number) {
 
 }  // namespace
 
-std::vector<Command> ParseScript(std::istream& in, std::ostream* notes) {
+std::vector<Command> ParseScript(std::string_view text, std::ostream* notes) {
   std::vector<Command> commands;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  // A line ends at CR LF, at LF or at CR alone, as editors on every system save it.
+  for (int number = 1; !text.empty(); ++number) {
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    const std::string line(text.substr(0, end));
+    std::size_t next = end;
+    if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
     // Only the last line of a file can lack its line end.
-    const bool lastWithoutLineEnd = in.eof();
+    const bool lastWithoutLineEnd = end == text.size();
+    text.remove_prefix(next);
     try {
       if (std::optional<Command> c = ParseLine(line, number)) commands.push_back(*c);
     } catch (const BadInput&) {
@@ -113,18 +129,31 @@ std::vector<Command> ParseScript(std::istream& in, std::ostream* notes) {
   return commands;
 }
 
+std::vector<Command> ParseScript(std::istream& in, std::ostream* notes) {
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  return ParseScript(whole.str(), notes);
+}
+
 std::vector<std::int64_t> ParseDraws(std::istream& in, const std::string& fileName) {
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  if (in.bad()) throw BadInput{"qb-replay: cannot read " + fileName};
+  return ParseDraws(whole.str(), fileName);
+}
+
+std::vector<std::int64_t> ParseDraws(std::string_view text, const std::string& fileName) {
   std::vector<std::int64_t> draws;
+  std::istringstream in{std::string(text)};
   for (std::string word; in >> word;) {
     std::int64_t v = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
     if (ec != std::errc() || end != word.data() + word.size() || v < 0 || word[0] == '+') {
       throw BadInput{"qb-replay: " + fileName +
-                     ": not a non-negative whole number: " + word.substr(0, 40)};
+                     ": not a non-negative whole number: " + Quoted(word)};
     }
     draws.push_back(v);
   }
-  if (in.bad()) throw BadInput{"qb-replay: cannot read " + fileName};
   return draws;
 }
 

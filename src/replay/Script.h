@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "replay/Command.h"
@@ -19,9 +20,12 @@ struct BadInput {
 
 // Parses the whole script before anything runs, so that a malformed line changes nothing. A
 // last line without its line end that reads as no command is the cut end of a recording: it
-// is left out, with a note to `notes` when given.
+// is left out, with a note to `notes` when given. A line ends at CR LF, LF or CR alone. A
+// refusal quotes at most the first 40 characters of a word.
+std::vector<Command> ParseScript(std::string_view text, std::ostream* notes = nullptr);
 std::vector<Command> ParseScript(std::istream& in, std::ostream* notes = nullptr);
 // Whitespace-separated non-negative decimal integers.
+std::vector<std::int64_t> ParseDraws(std::string_view text, const std::string& fileName);
 std::vector<std::int64_t> ParseDraws(std::istream& in, const std::string& fileName);
 
 }  // namespace qb::replay

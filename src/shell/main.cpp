@@ -1,8 +1,11 @@
 // The program entry: opens the window, creates the form and runs the message loop, with the
 // frame timer, until the window is closed.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
+#include <new>
 #include <optional>
 
 #include "platform/Bitmap.h"
@@ -81,6 +84,10 @@ int main(int argc, char** argv) {
         }
       }
       return 0;
+    }
+    if (saves.Problem()) {
+      std::fprintf(stderr, "qb: %s (the game plays on without it)\n",
+                   saves.Problem()->Text().c_str());
     }
     HangUpAsTerminate();
     Desktop desktop("Q.B.", 512, 384);
@@ -161,8 +168,18 @@ int main(int argc, char** argv) {
     // A player who closed the window has seen a failed save's box; a close nobody could
     // answer (a signal) said it on standard error only, and the status says it too.
     return desktop.CloseUnanswerable() && !router.Close() ? 1 : 0;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "qb: cannot start: %s\n", std::strerror(ENOMEM));
+    return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "qb: %s\n", e.what());
+    // As many descriptors as the window, the sound, the fonts and the conversions take.
+    constexpr int kDescriptorsToStart = 8;
+    const std::string exhausted = ExhaustedResource(kDescriptorsToStart);
+    if (!exhausted.empty()) {
+      std::fprintf(stderr, "qb: cannot start: %s (%s)\n", exhausted.c_str(), e.what());
+    } else {
+      std::fprintf(stderr, "qb: %s\n", e.what());
+    }
     return 1;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,12 +32,28 @@ int ReadHolder(int fd) {
 
 SaveFolderLock::SaveFolderLock(const std::string& folder) : folder_(folder) {
   const std::string name = folder + kLockFile;
-  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  // O_NOFOLLOW: a link at the name (even one to nothing) would make or lock a file outside
+  // the folder; O_NONBLOCK: a FIFO there is never waited on.
+  constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
   // A lock file made by another user is locked just as well through a descriptor for reading.
-  if (fd_ < 0) fd_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0 && errno == EACCES) fd_ = ::open(name.c_str(), O_RDONLY | kFlags);
   // Where no lock file can be made, no save can be made either, and every save says so: the
   // game plays on without the lock.
-  if (fd_ < 0) return;
+  if (fd_ < 0) {
+    problem_.emplace(FileFault::LockSaveFolder,
+                     errno == ELOOP ? LinkNotFollowedReason() : SystemReason(errno), name);
+    return;
+  }
+  struct stat st {};
+  const bool looked = ::fstat(fd_, &st) == 0;
+  if (!looked || !S_ISREG(st.st_mode)) {
+    problem_.emplace(FileFault::LockSaveFolder,
+                     looked ? NotRegularReason(st.st_mode) : SystemReason(errno), name);
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
   int r;
   do {
     r = ::flock(fd_, LOCK_EX | LOCK_NB);
@@ -45,6 +62,7 @@ SaveFolderLock::SaveFolderLock(const std::string& folder) : folder_(folder) {
     // EWOULDBLOCK: another copy has it. Anything else (a file system without locks): as above.
     heldElsewhere_ = errno == EWOULDBLOCK;
     if (heldElsewhere_) holder_ = ReadHolder(fd_);
+    if (!heldElsewhere_) problem_.emplace(FileFault::LockSaveFolder, SystemReason(errno), name);
     ::close(fd_);
     fd_ = -1;
     return;

@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
+
+#include "platform/FileFaults.h"
 
 namespace qb {
 
@@ -7,9 +10,10 @@ namespace qb {
 // would both start their runs from the same count, and one run's record would be lost. The
 // lock is an flock on a file in the folder of the save file, held open for the life of the
 // program: the kernel lets it go however the program ends, so a crash never keeps the next
-// copy out. The game takes it before anything else; the replay driver and the tests, which
-// play in folders of their own, do not. The holder writes its process id into the file, so
-// that a second copy can find its window.
+// copy out. The game takes it before anything else, and qb-replay in the folder --dir names;
+// the tests, which play in folders of their own, do not. The holder writes its process id into
+// the file, so that a second copy can find its window. The lock file is only ever one in that
+// folder: a link at its name is not followed, and nothing but a regular file is opened.
 class SaveFolderLock {
  public:
   explicit SaveFolderLock(const std::string& folder);
@@ -26,12 +30,17 @@ class SaveFolderLock {
   // running copy was brought forward, or, where that could not be done, why this one ends.
   std::string BroughtForward() const;
   std::string Refusal() const;
+  // Why no lock could be taken, when none was and no other copy has it (a link or a FIFO at
+  // the lock file's name, a folder that cannot be written, no descriptor left): the game
+  // plays on without it, and says so.
+  const std::optional<FileProblem>& Problem() const { return problem_; }
 
  private:
   std::string folder_;
   int fd_ = -1;
   bool heldElsewhere_ = false;
   int holder_ = 0;
+  std::optional<FileProblem> problem_;
 };
 
 }  // namespace qb

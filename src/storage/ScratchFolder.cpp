@@ -118,7 +118,9 @@ ScratchFolder::ScratchFolder(const std::string& dataDir, int playCount) {
   }
 }
 
-ScratchFolder::~ScratchFolder() { Remove(); }
+ScratchFolder::~ScratchFolder() {
+  if (!kept_) Remove();
+}
 
 void ScratchFolder::Remove() {
   if (path_.empty()) return;

@@ -13,6 +13,8 @@ class ScratchFolder {
   // the file when it cannot be made.
   ScratchFolder(const std::string& dataDir, int playCount);
   const std::string& Path() const { return path_; }
+  // Leaves the folder where it is when this goes, for the player to look into.
+  void Keep() { kept_ = true; }
   // Removes it and everything in it, following no link.
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
@@ -21,6 +23,7 @@ class ScratchFolder {
  private:
   void Remove();
   std::string path_;
+  bool kept_ = false;
 };
 
 }  // namespace qb

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "replay/Replay.h"
+#include "storage/SaveFolderLock.h"
 #include "support/FormFixture.h"
 #include "support/PictureCompare.h"
 
@@ -121,6 +123,8 @@ CommandResult RunBinary(const std::string& args, const fs::path& errFile,
 }
 
 TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
+  // A path of the case: "@files" stands for the test's folder of inputs, "@missing" for a
+  // folder that is not there.
   struct Case {
     const char* name;
     std::string script;
@@ -128,7 +132,12 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
     bool withDir;  // else a qb-replay standing alone, with neither layout of the game beside it
     int status;
     std::string message;
+    const char* drawsPath = nullptr;   // instead of the draws written
+    const char* scriptPath = nullptr;  // instead of the script written
+    const char* dirPath = nullptr;     // instead of the program folder
+    bool gamePlaysThere = false;       // a copy of the game holds the folder's lock
   };
+  const std::string longWord(100000, 'x');
   const Case cases[] = {
       {"unknown line", "click 10 10\njump 3\nclose\n", "1 1", true, 2, "qb-replay: line 2: "},
       {"coordinates", "click 10 ten\n", "1", true, 2, "qb-replay: line 1: coordinates"},
@@ -138,16 +147,45 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
        "qb-replay: cannot find the game's pictures and sounds"},
       {"out of draws", "click 1 1\nclick 1 1\nclick 1 1\nclose\n", "", true, 3,
        "qb-replay: out of draws"},
+      {"lines ended by CR alone", "click 10 10\rjump 3\rclose\r", "1 1", true, 2,
+       "qb-replay: line 2: unknown command \"jump\""},
+      {"a word of 100000 characters", "click " + longWord + " 1\n", "1", true, 2,
+       "coordinates must be integers: " + longWord.substr(0, 40) + "... 1\n"},
+      {"draws from a device that never ends", "close\n", "", true, 2,
+       "qb-replay: cannot read the draws file /dev/zero: a device, not a regular file",
+       "/dev/zero"},
+      {"a script that is a folder", "", "1", true, 2,
+       "qb-replay: cannot read the script " + std::string("@files") +
+           ": a folder, not a regular file",
+       nullptr, "@files"},
+      {"a --dir that is not there", "close\n", "1", true, 2,
+       "qb-replay: cannot play in the folder @missing: No such file or directory", nullptr, nullptr,
+       "@missing"},
+      {"a --dir a game plays from", "close\n", "1", true, 2, "Q.B. is already running", nullptr,
+       nullptr, nullptr, true},
+      {"a shot that cannot be written", "frame\nshot @missing/s.bmp\nclick 1 1\nclose\n", "1", true,
+       4, "qb-replay: line 2: cannot write the picture @missing/s.bmp: No such file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FormFixture dir;
     TempDir files;
-    std::ofstream(files.Path() / "script") << c.script;
+    auto place = [&](std::string text) {
+      for (const auto& [token, path] :
+           {std::pair<std::string, std::string>{"@files", files.Path().string()},
+            {"@missing", (files.Path() / "missing").string()}}) {
+        for (std::size_t at; (at = text.find(token)) != std::string::npos;)
+          text.replace(at, token.size(), path);
+      }
+      return text;
+    };
+    std::ofstream(files.Path() / "script") << place(c.script);
     std::ofstream(files.Path() / "draws") << c.draws;
+    // The lock file is the folder's, made by whoever plays there first; it is no change.
     auto listing = [&] {
       std::vector<std::string> names;
       for (const auto& e : fs::recursive_directory_iterator(dir.Dir())) {
+        if (e.path().filename() == "qb.lock") continue;
         names.push_back(e.path().string() + ":" +
                         (e.is_regular_file() ? std::to_string(fs::file_size(e.path())) : ""));
       }
@@ -155,9 +193,13 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
       return names;
     };
     auto before = listing();
-    std::string args = (c.withDir ? "--dir " + dir.Dir().string() + " " : std::string()) +
-                       "--draws " + (files.Path() / "draws").string() + " --script " +
-                       (files.Path() / "script").string();
+    std::optional<SaveFolderLock> game;
+    if (c.gamePlaysThere) game.emplace((dir.Dir() / "dat").string());
+    const std::string dirArg = c.dirPath ? place(c.dirPath) : dir.Dir().string();
+    std::string args = (c.withDir ? "--dir " + dirArg + " " : std::string()) + "--draws " +
+                       (c.drawsPath ? place(c.drawsPath) : (files.Path() / "draws").string()) +
+                       " --script " +
+                       (c.scriptPath ? place(c.scriptPath) : (files.Path() / "script").string());
     fs::path binary = fs::path(QB_BINARY_DIR) / "qb-replay";
     if (!c.withDir) {
       fs::create_directories(files.Path() / "alone" / "bin");
@@ -166,10 +208,49 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
     }
     CommandResult r = RunBinary(args, files.Path() / "err", binary);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(place(c.message)), std::string::npos) << r.err.substr(0, 500);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 500);
+    EXPECT_LT(r.err.size(), 400u) << "a refusal that echoes its input whole";
     EXPECT_EQ(listing(), before);
   }
+}
+
+// Without --dir, an installed qb-replay plays in a scratch copy of the installed data, from the
+// count the recording names, says where that copy is, and never writes the player's folder.
+TEST(ReplayCommand, WithoutDirPlaysInAScratchCopyFromTheRecordedCount) {
+  TempDir root;
+  const fs::path share = root.Path() / "share" / "qb";
+  fs::create_directories(root.Path() / "bin");
+  fs::create_directories(share);
+  fs::copy(fs::path(QB_SOURCE_DIR) / "assets" / "cg", share / "cg");
+  fs::copy(fs::path(QB_SOURCE_DIR) / "assets" / "dat", share / "dat");
+  fs::copy_file(fs::path(QB_BINARY_DIR) / "qb-replay", root.Path() / "bin" / "qb-replay");
+  const fs::path player = root.Path() / "data" / "qb";
+  fs::create_directories(player / "dat");
+  std::ofstream(player / "dat" / "my.dat") << "7\r\n";
+  fs::create_directories(root.Path() / "tmp");
+  std::ofstream(root.Path() / "script") << "# qb 1.0.0: the session of 2026-12-18 10:11:12\n"
+                                        << "# the count of runs at the start (dat/my.dat): 3\n"
+                                        << "click 10 10\nclick 10 10\nclose\n";
+  std::ofstream(root.Path() / "draws") << "";
+  const std::string cmd = "XDG_DATA_HOME=" + (root.Path() / "data").string() +
+                          " TMPDIR=" + (root.Path() / "tmp").string() + " " +
+                          (root.Path() / "bin" / "qb-replay").string() + " --draws " +
+                          (root.Path() / "draws").string() + " --script " +
+                          (root.Path() / "script").string();
+  CommandResult r = RunBinary("", root.Path() / "err", "cd / && " + cmd);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<fs::path> copies;
+  for (const auto& e : fs::directory_iterator(root.Path() / "tmp")) copies.push_back(e.path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_NE(r.err.find(copies[0].string()), std::string::npos) << r.err;
+  EXPECT_EQ(Slurp(copies[0] / "dat" / "my.dat"), "4\r\n");
+  EXPECT_TRUE(fs::exists(copies[0] / "きろく4.txt"));
+  // The player's folder is as it was.
+  EXPECT_EQ(Slurp(player / "dat" / "my.dat"), "7\r\n");
+  std::size_t entries = 0;
+  for (const auto& e : fs::recursive_directory_iterator(player)) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 1u);
 }
 
 TEST(ReplayCommand, ShotWritesTheLastFrame) {

@@ -262,7 +262,7 @@ TEST(SaveFile, WhatASaveGivesForWhatStandsAtItsName) {
        "not a regular file", 0, "not a regular file", "dat/my.dat", "(a FIFO)"},
       {"a FIFO as the names file", false,
        [](const fs::path& d) { fs::remove(d / "dat/name.dat"); MakeFifo(d / "dat/name.dat"); },
-       "cannot read the names file: a FIFO, not a regular file", 41, "", "dat/my.dat", "42\r\n"},
+       "cannot read the names file /", 41, "", "dat/my.dat", "42\r\n"},
       {"a file as large as the reader reads", false,
        [&](const fs::path& d) { std::ofstream(d / "dat/my.dat") << blanks << "7"; },
        "", 7, "", "dat/my.dat", "8\r\n"},

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Folders.h"
@@ -25,8 +26,15 @@ std::string HelpText();
 // Parses the command line; throws BadInput.
 Options ParseCommandLine(int argc, char** argv);
 
-// Runs the commands on a fresh form in those folders. Returns the exit status: 0, or 3 when
-// the draws ran out (after printing its message to err). A script that ends without a close
+// The exit statuses.
+inline constexpr int kRanToTheEnd = 0;
+inline constexpr int kBadInputStatus = 2;
+inline constexpr int kOutOfDrawsStatus = 3;
+inline constexpr int kShotNotWrittenStatus = 4;
+
+// Runs the commands on a fresh form in those folders. Returns the exit status: 0, 3 when
+// the draws ran out, 4 when a shot could not be written (the rest of the script is not run),
+// after printing its message to err. A script that ends without a close
 // is noted on err: the game was not closed, so nothing was saved at its end.
 int Run(const GameFolders& folders, const std::vector<std::int64_t>& draws,
         const std::vector<Command>& commands, std::ostream& out, std::ostream& err);

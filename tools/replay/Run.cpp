@@ -43,6 +43,11 @@ void JsonList(std::ostream& out, const std::vector<std::string>& items) {
   out << ']';
 }
 
+// A shot that could not be written: the message, and the script stops there.
+struct ShotNotWritten {
+  std::string Message;
+};
+
 struct Driver {
   HeadlessServices services;
   std::vector<std::string> sounds;
@@ -147,7 +152,7 @@ struct Driver {
           try {
             form.cg.SaveToFile(c.Text);
           } catch (const PictureError& e) {
-            throw BadInput{"qb-replay: line " + std::to_string(c.Line) + ": " + e.what()};
+            throw ShotNotWritten{"qb-replay: line " + std::to_string(c.Line) + ": " + e.what()};
           }
           break;
         }
@@ -177,10 +182,14 @@ int Run(const GameFolders& folders, const std::vector<std::int64_t>& draws,
   } catch (const OutOfDraws&) {
     out.flush();
     err << "qb-replay: out of draws\n";
-    return 3;
+    return kOutOfDrawsStatus;
+  } catch (const ShotNotWritten& shot) {
+    out.flush();
+    err << shot.Message << "\n";
+    return kShotNotWrittenStatus;
   }
   driver.form.FormDestroy();
-  return 0;
+  return kRanToTheEnd;
 }
 
 }  // namespace qb::replay

@@ -1,55 +1,109 @@
 // qb-replay [--dir DIR] --draws FILE [--script FILE] | --help
-#include <fstream>
+#include <sys/stat.h>
+
 #include <iostream>
 #include <optional>
 
 #include "platform/Errors.h"
 #include "platform/Folders.h"
+#include "platform/InputFile.h"
 #include "replay/Replay.h"
+#include "shell/Recorder.h"
 #include "storage/SaveFiles.h"
 #include "storage/SaveFolderLock.h"
+#include "storage/ScratchFolder.h"
+
+namespace {
+
+using namespace qb;
+using namespace qb::replay;
+
+// A recording of a long session is a few megabytes; a file beyond this is not a script or a
+// draws file, and reading it whole would only fill the memory.
+constexpr std::int64_t kMostInputBytes = 64 << 20;
+// The name that stands for standard input.
+constexpr char kStandardInput[] = "-";
+
+[[noreturn]] void Refuse(FileFault fault, const std::string& reason, const std::string& path) {
+  throw BadInput{"qb-replay: " + FileProblem{fault, reason, path}.Text()};
+}
+
+// A whole input file, or standard input: anything else than a regular file is refused at
+// once, and so is one beyond the limit.
+std::string ReadInput(const std::optional<std::string>& file, FileFault fault) {
+  const std::string shown = file && *file != kStandardInput ? *file : "(standard input)";
+  std::optional<InputFile> in;
+  if (file && *file != kStandardInput) {
+    in.emplace(*file);
+  } else {
+    in.emplace(InputFile::StandardInputTag{});
+  }
+  if (!in->IsOpen()) Refuse(fault, in->Why(), shown);
+  if (in->Size() > kMostInputBytes) {
+    Refuse(fault, TooLargeReason(std::to_string(in->Size()), kMostInputBytes), shown);
+  }
+  std::optional<std::string> content = in->ReadAll(kMostInputBytes);
+  if (!content) Refuse(fault, in->Why(), shown);
+  if (static_cast<std::int64_t>(content->size()) > kMostInputBytes) {
+    Refuse(fault, TooLargeReason("over " + std::to_string(kMostInputBytes), kMostInputBytes),
+           shown);
+  }
+  return *content;
+}
+
+// Keeps out of a folder a copy of the game plays from, as a second copy of the game does.
+void Lock(std::optional<SaveFolderLock>& lock, const std::string& folder) {
+  lock.emplace(folder + kSaveFolder);
+  if (lock->HeldElsewhere()) {
+    throw BadInput{"qb-replay: Q.B. is already running with its save file in " + folder +
+                   kSaveFolder + "; replay in a copy of that folder"};
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  using namespace qb::replay;
   try {
     Options o = ParseCommandLine(argc, argv);
     if (o.Help) {
       std::cout << HelpText();
       return 0;
     }
-    std::ifstream drawsFile(o.DrawsFile);
-    if (!drawsFile) throw BadInput{"qb-replay: cannot read the draws file " + o.DrawsFile};
-    std::vector<std::int64_t> draws = ParseDraws(drawsFile, o.DrawsFile);
-    std::vector<Command> commands;
-    if (o.ScriptFile) {
-      std::ifstream script(*o.ScriptFile);
-      if (!script) throw BadInput{"qb-replay: cannot read the script " + *o.ScriptFile};
-      commands = ParseScript(script, &std::cerr);
-    } else {
-      commands = ParseScript(std::cin, &std::cerr);
+    if (o.DrawsFile == kStandardInput && (!o.ScriptFile || *o.ScriptFile == kStandardInput)) {
+      throw BadInput{"qb-replay: the draws and the script cannot both come from standard input"};
     }
-    // Without --dir the replay plays as the installed game does, in the player's own folder,
-    // and like the game it keeps out of a folder a copy of the game is playing from.
-    qb::GameFolders folders = qb::PortableFolders(o.Dir);
-    std::optional<qb::SaveFolderLock> lock;
-    if (o.Dir.empty()) {
-      try {
-        folders = qb::FindGameFolders(qb::CurrentFolderEnvironment());
-      } catch (const qb::FoldersNotFound& e) {
-        throw BadInput{std::string("qb-replay: ") + e.what() + " (give --dir DIR)"};
-      }
-      try {
-        qb::MakeSaveFolder(folders);
-      } catch (const qb::FileError& e) {
-        std::cerr << "qb-replay: " << e.what() << "\n";  // the saves will say so again
-      }
-      lock.emplace(folders.Save + qb::kSaveFolder);
-      if (lock->HeldElsewhere()) {
-        throw BadInput{"qb-replay: " + lock->Refusal() +
-                       " (replay elsewhere with --dir DIR or XDG_DATA_HOME)"};
-      }
+    const std::string drawsText = ReadInput(o.DrawsFile, FileFault::ReadDraws);
+    const std::string scriptText = ReadInput(o.ScriptFile, FileFault::ReadScript);
+    std::vector<std::int64_t> draws = ParseDraws(drawsText, o.DrawsFile);
+    std::vector<Command> commands = ParseScript(scriptText, &std::cerr);
+
+    std::optional<SaveFolderLock> lock;
+    if (!o.Dir.empty()) {
+      struct stat st;
+      if (::stat(o.Dir.c_str(), &st) != 0)
+        Refuse(FileFault::UseReplayFolder, SystemReason(errno), o.Dir);
+      if (!S_ISDIR(st.st_mode)) Refuse(FileFault::UseReplayFolder, SystemReason(ENOTDIR), o.Dir);
+      Lock(lock, o.Dir);
+      return Run(o.Dir, draws, commands, std::cout, std::cerr);
     }
-    return Run(folders, draws, commands, std::cout, std::cerr);
+    // Without --dir the replay never touches the player's files: it plays in a scratch copy
+    // of the installed game's data, from the count the recording started with.
+    GameFolders installed;
+    try {
+      installed = FindGameFolders(CurrentFolderEnvironment());
+    } catch (const FoldersNotFound& e) {
+      throw BadInput{std::string("qb-replay: ") + e.what() + " (give --dir DIR)"};
+    }
+    std::optional<ScratchFolder> scratch;
+    try {
+      scratch.emplace(installed.Data, RecordedPlayCount(scriptText).value_or(0));
+    } catch (const FileError& e) {
+      throw BadInput{std::string("qb-replay: ") + e.what()};
+    }
+    scratch->Keep();
+    std::cerr << "qb-replay: playing in a scratch copy of the game's data, left at "
+              << scratch->Path() << "\n";
+    return Run(scratch->Path(), draws, commands, std::cout, std::cerr);
   } catch (const BadInput& bad) {
     std::cerr << bad.Message << "\n";
     return 2;

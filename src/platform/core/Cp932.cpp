@@ -1,6 +1,8 @@
 #include "platform/Cp932.h"
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +18,21 @@ namespace {
 iconv_t Open(const char* to, const char* from) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
-    throw EncodingError(std::string("iconv cannot convert ") + from + " to " + to);
+    // EINVAL alone says the conversion is not there; anything else (no descriptor or no
+    // memory left) is the system's own reason, which a start that fails here must name. The
+    // library loads each conversion from a file and says EINVAL when it cannot open one, so
+    // a descriptor is tried before the conversion is blamed.
+    int error = errno;
+    if (error == EINVAL) {
+      const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (probe < 0) error = errno;
+      if (probe >= 0) ::close(probe);
+    }
+    if (error == EINVAL) {
+      throw EncodingError(std::string("iconv cannot convert ") + from + " to " + to);
+    }
+    throw EncodingError(std::string("cannot start converting ") + from + " to " + to + ": " +
+                        std::strerror(error));
   }
   return cd;
 }

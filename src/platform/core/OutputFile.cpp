@@ -11,17 +11,17 @@
 namespace qb {
 namespace {
 
-std::function<void()>& Hook() {
-  static std::function<void()> hook;
+std::function<void(const std::string&)>& Hook() {
+  static std::function<void(const std::string&)> hook;
   return hook;
 }
 
 }  // namespace
 
-void SetAfterWriteHook(std::function<void()> hook) { Hook() = std::move(hook); }
+void SetAfterWriteHook(std::function<void(const std::string&)> hook) { Hook() = std::move(hook); }
 
-void AfterWrite() {
-  if (Hook()) Hook()();
+void AfterWrite(const std::string& path) {
+  if (Hook()) Hook()(path);
 }
 
 OutputFile OutputFile::CreateNew(const std::string& path, unsigned mode) {
@@ -75,7 +75,7 @@ bool OutputFile::Write(std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  AfterWrite();
+  AfterWrite(path_);
   return true;
 }
 
@@ -113,7 +113,7 @@ int ReplaceThroughNewFile(const std::string& target, std::string_view content, u
   const bool written = out.Write(content) && out.SyncAndClose();
   int error = out.Error();
   if (written && std::rename(out.Path().c_str(), target.c_str()) == 0) {
-    AfterWrite();
+    AfterWrite(target);
     return 0;
   }
   if (written) error = errno;

@@ -1,10 +1,15 @@
 #include "platform/Process.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace qb {
 
@@ -32,6 +37,21 @@ void HangUpAsTerminate() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGHUP, &action, nullptr);
+}
+
+std::string ExhaustedResource(int descriptors) {
+  std::vector<int> opened;
+  int error = 0;
+  while (static_cast<int>(opened.size()) < descriptors) {
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      error = errno;
+      break;
+    }
+    opened.push_back(fd);
+  }
+  for (int fd : opened) ::close(fd);
+  return error == 0 ? std::string() : std::strerror(error);
 }
 
 }  // namespace qb
