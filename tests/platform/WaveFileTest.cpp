@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/WaveMixer.h"
 #include "platform/desktop/WaveFile.h"
 #include "support/Apart.h"
 #include "support/TempDir.h"
@@ -106,16 +108,23 @@ TEST_F(WaveFileTest, MonoAtHalfTheRateBecomesStereoAndKeepsItsEnd) {
 TEST_F(WaveFileTest, AFifoIsRefusedWithoutWaiting) {
   const std::string fifo = (dir_ / "fifo.wav").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  const test::Apart run = test::RunApart([&] {
-    try {
-      ReadWaveFile(fifo, 44100);
-      return std::string("no error");
-    } catch (const SoundError& e) {
-      return std::string(e.what());
-    }
-  });
-  ASSERT_EQ(run.How, test::Apart::End::Returned) << "the reader hung or crashed";
-  EXPECT_NE(run.Text.find(fifo + ": a FIFO, not a regular file"), std::string::npos) << run.Text;
+  // The device's reader, and the silent mixer's of a game without a sound device (and of
+  // qb-replay), which only looks at the first bytes.
+  SilentWaveMixer silent;
+  const std::function<void()> readers[] = {[&] { ReadWaveFile(fifo, 44100); },
+                                           [&] { silent.LoadWave(fifo); }};
+  for (const auto& read : readers) {
+    const test::Apart run = test::RunApart([&] {
+      try {
+        read();
+        return std::string("no error");
+      } catch (const SoundError& e) {
+        return std::string(e.what());
+      }
+    });
+    ASSERT_EQ(run.How, test::Apart::End::Returned) << "the reader hung or crashed";
+    EXPECT_NE(run.Text.find(fifo + ": a FIFO, not a regular file"), std::string::npos) << run.Text;
+  }
 }
 
 TEST_F(WaveFileTest, UnusableFilesThrowSoundErrorNamingTheFile) {

@@ -3,6 +3,7 @@
 // short, and the folder of recordings it keeps.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -482,6 +483,37 @@ TEST(Recorder, KeepsTheNewestSessionsAndNamesEachOnce) {
     expected.push_back(name);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
+}
+
+// Sessions are kept by the times of their files, not by what their names say: a clock once
+// set ahead names sessions in 2099, and those must not push out the sessions recorded since.
+TEST(Recorder, KeepsTheNewestSessionsByTheirFilesTimes) {
+  TempDir dir;
+  const fs::path folder = dir.Path() / "replays";
+  fs::create_directory(folder);
+  const auto now = fs::file_time_type::clock::now();
+  auto session = [&](const std::string& stem, std::chrono::hours age) {
+    for (const char* suffix : {".script", ".draws"}) {
+      std::ofstream(folder / (stem + suffix)) << "x\n";
+      fs::last_write_time(folder / (stem + suffix), now - age);
+    }
+  };
+  // Nineteen sessions from the days the clock was ahead, weeks ago; the session before this
+  // one, an hour ago.
+  for (int day = 1; day <= 19; ++day) {
+    char stem[32];
+    std::snprintf(stem, sizeof stem, "2099-01-%02dT09-00-00", day);
+    session(stem, std::chrono::hours(24 * (40 - day)));
+  }
+  session("2026-12-18T09-11-12", std::chrono::hours(1));
+  { Recorder r(folder.string(), At(2026, 12, 18, 10, 11, 12)); }
+  EXPECT_TRUE(fs::exists(folder / "2026-12-18T09-11-12.script")) << "the session before is gone";
+  EXPECT_TRUE(fs::exists(folder / "2026-12-18T10-11-12.script"));
+  // The oldest by its files' times goes, whatever its name.
+  EXPECT_FALSE(fs::exists(folder / "2099-01-01T09-00-00.script"));
+  EXPECT_FALSE(fs::exists(folder / "2099-01-01T09-00-00.draws"));
+  EXPECT_TRUE(fs::exists(folder / "2099-01-02T09-00-00.script"));
+  EXPECT_TRUE(fs::exists(folder / "2099-01-19T09-00-00.script"));
 }
 
 TEST(Recorder, AFolderThatCannotBeMadeIsNamed) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/OutputFile.h"
+#include "storage/SaveFolderLock.h"
 #include "storage/TextFile.h"
 #include "support/Apart.h"
 #include "support/FormFixture.h"
@@ -26,10 +27,27 @@ TEST(SaveFile, CountIsReadFromTheFirstWholeNumber) {
     bool error;
   };
   const Case cases[] = {
-      {"7\r\n", 7, false},      {" 7\r\n", 7, false},         {"7", 7, false},
-      {"", 0, false},           {"  \r\n \r\n", 0, false},    {"-3\r\n", -3, false},
-      {"abc\r\n", 0, true},     {"99999999999\r\n", 0, true}, {"2147483647", 2147483647, false},
-      {"-2147483649", 0, true}, {"7x\r\n", 0, true},
+      {"7\r\n", 7, false},
+      {" 7\r\n", 7, false},
+      {"7", 7, false},
+      {"", 0, false},
+      {"  \r\n \r\n", 0, false},
+      {"-3\r\n", -3, false},
+      {"abc\r\n", 0, true},
+      {"99999999999\r\n", 0, true},
+      {"2147483647", 2147483647, false},
+      {"-2147483649", 0, true},
+      {"7x\r\n", 0, true},
+      // As some editors save it: a byte-order mark first, blanks of every kind around.
+      {"\xEF\xBB\xBF"
+       "7\r\n",
+       7, false},
+      {"\xEF\xBB\xBF", 0, false},
+      {" \t7 \t\r\n", 7, false},
+      {"\v7\f", 7, false},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "7",
+       0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("\"" + c.content + "\"");
@@ -244,18 +262,41 @@ TEST(SaveFile, WhatASaveGivesForWhatStandsAtItsName) {
        [](const fs::path& d) {
          for (const char* name : {"dat/my.dat.new", "きろく10.txt.new", "きろく25.txt.new",
                                   "きろく-3.txt.new", "きろく10.txt", "notes.txt.new",
-                                  "きろくx.txt.new", "dat/name.dat.new", "きろく10.txt.new.new"})
+                                  "きろくx.txt.new", "dat/name.dat.new", "きろく10.txt.new.new",
+                                  "dat/my.dat.new.2", "きろく10.txt.new.3", "きろく10.txt.new.0",
+                                  "きろく10.txt.new.100", "notes.txt"})
            std::ofstream(d / name) << "kept?";
+         // A link at a leftover's name is not the game's: neither it nor its file goes.
+         fs::create_symlink("notes.txt", d / "きろく11.txt.new");
        },
        "", 41, "", "dat/my.dat", "42\r\n",
        [](const fs::path& d) {
          std::string wrong;
-         for (const char* gone : {"きろく10.txt.new", "きろく25.txt.new", "きろく-3.txt.new"})
+         for (const char* gone : {"きろく10.txt.new", "きろく25.txt.new", "きろく-3.txt.new",
+                                  "dat/my.dat.new.2", "きろく10.txt.new.3"})
            if (fs::exists(d / gone)) wrong += std::string(gone) + " is left; ";
          for (const char* kept : {"きろく10.txt", "notes.txt.new", "きろくx.txt.new",
-                                  "dat/name.dat.new", "きろく10.txt.new.new"})
-           if (!fs::exists(d / kept)) wrong += std::string(kept) + " was removed; ";
+                                  "dat/name.dat.new", "きろく10.txt.new.new", "きろく10.txt.new.0",
+                                  "きろく10.txt.new.100", "notes.txt", "きろく11.txt.new"})
+           if (!fs::exists(fs::symlink_status(d / kept))) wrong += std::string(kept) + " was removed; ";
          return wrong;
+       }},
+      {"a record linked to a file elsewhere, with a new file beside it", false,
+       [](const fs::path& d) {
+         fs::create_directory(d / "docs");
+         std::ofstream(d / "docs/report.txt") << "a report";
+         std::ofstream(d / "docs/report.txt.new") << "not the game's";
+         fs::create_symlink("docs/report.txt", d / "きろく42.txt");
+       },
+       "", 41, "", "docs/report.txt.new", "not the game's",
+       [](const fs::path& d) -> std::string {
+         if (!fs::is_symlink(d / "きろく42.txt")) return "the link was replaced";
+         if (fs::exists(d / "docs/report.txt.new.2")) return "the save's new file is left";
+         // Before the close the report as it was; after it, the record written through.
+         const std::string report = WhatIsAt(d / "docs/report.txt");
+         return report == "a report" || report.starts_with(S("KESTRELL プレー回数 42"))
+                    ? ""
+                    : "the record went elsewhere";
        }},
       {"a FIFO", false,
        [](const fs::path& d) { fs::remove(d / "dat/my.dat"); MakeFifo(d / "dat/my.dat"); },
@@ -344,6 +385,81 @@ TEST(ReplaceFile, MakesItsNewFileAfreshAndKeepsTheOldFilesPermissions) {
   ReplaceFile(save.string(), "4", FileFault::WriteSaveFile);
   EXPECT_EQ(WhatIsAt(save), "4");
   EXPECT_EQ(fs::status(save).permissions(), fs::perms(0600));
+}
+
+// A save file that stands there but cannot be read as a count costs no record: it is kept
+// aside under a name of its own before the first save replaces it, the count goes on after
+// the highest play record, and the box says both.
+TEST(SaveFile, AnUnreadableSaveFileIsKeptAsideAndTheCountGoesOnAfterTheHighestRecord) {
+  FormFixture f;
+  f.WriteFile("dat/my.dat", "twelve\r\n");
+  f.WriteFile("dat/my.dat.unreadable", "an earlier one");
+  for (const char* record : {"きろく3.txt", "きろく12.txt", "きろく-20.txt", "きろく7.txt.new"})
+    f.WriteFile(record, record);
+  TForm1& form = f.Create();
+  EXPECT_EQ(form.Player.PlayCount, 12);
+  ASSERT_EQ(f.Dialogs.Errors.size(), 1u);
+  const std::string& box = f.Dialogs.Errors[0];
+  EXPECT_NE(box.find("dat/my.dat: it does not hold a whole number"), std::string::npos) << box;
+  EXPECT_NE(box.find("kept as dat/my.dat.unreadable"), std::string::npos) << box;
+  EXPECT_NE(box.find("goes on from 12"), std::string::npos) << box;
+  EXPECT_EQ(f.ReadFile("dat/my.dat"), "twelve\r\n") << "nothing is moved before a save";
+
+  f.Click(10, 10);
+  f.Click(10, 10);
+  f.Close();
+  EXPECT_EQ(f.ReadFile("dat/my.dat"), "13\r\n");
+  EXPECT_EQ(f.ReadFile("dat/my.dat.unreadable.2"), "twelve\r\n");
+  EXPECT_EQ(f.ReadFile("dat/my.dat.unreadable"), "an earlier one");
+  EXPECT_EQ(f.ReadFile("きろく12.txt"), "きろく12.txt");
+  EXPECT_TRUE(fs::exists(f.Dir() / "きろく13.txt"));
+  // Kept aside once: the next save only replaces the count.
+  f.Close();
+  EXPECT_FALSE(fs::exists(f.Dir() / "dat" / "my.dat.unreadable.3"));
+  EXPECT_EQ(f.ReadFile("dat/my.dat"), "13\r\n");
+
+  // Closed before any run: the count is saved as it goes on, and no record is replaced.
+  FormFixture g;
+  g.WriteFile("dat/my.dat", std::string(kReadLimit + 1, '7'));
+  g.WriteFile("きろく5.txt", "five");
+  TForm1& again = g.Create();
+  EXPECT_EQ(again.Player.PlayCount, 5);
+  g.Close();
+  EXPECT_EQ(g.ReadFile("dat/my.dat"), "5\r\n");
+  EXPECT_EQ(g.ReadFile("dat/my.dat.unreadable").size(), static_cast<std::size_t>(kReadLimit + 1));
+  EXPECT_EQ(g.ReadFile("きろく5.txt"), "five");
+}
+
+// The lock file is the save folder's own: a link at its name is never followed (not even one
+// to nothing, which would make a file elsewhere), and a FIFO there is never waited on; the
+// game plays on without the lock and says why.
+TEST(SaveFolderLock, NeverLeavesTheFolderNorWaits) {
+  TempDir dir;
+  TempDir elsewhere;
+  const fs::path lock = dir.Path() / "qb.lock";
+  fs::create_symlink(elsewhere.Path() / "made", lock);
+  {
+    SaveFolderLock l(dir.Path().string());
+    EXPECT_FALSE(l.HeldElsewhere());
+    ASSERT_TRUE(l.Problem());
+    EXPECT_NE(l.Problem()->Text().find("qb.lock: a symbolic link"), std::string::npos)
+        << l.Problem()->Text();
+  }
+  EXPECT_FALSE(fs::exists(elsewhere.Path() / "made"));
+  fs::remove(lock);
+  MakeFifo(lock);
+  const Apart run = RunApart([&] {
+    SaveFolderLock l(dir.Path().string());
+    return l.Problem() ? l.Problem()->Text() : "locked";
+  });
+  ASSERT_EQ(run.How, Apart::End::Returned);
+  EXPECT_NE(run.Text.find("a FIFO, not a regular file"), std::string::npos) << run.Text;
+  // A plain lock file is taken, and a second holder is told another copy has it.
+  fs::remove(lock);
+  SaveFolderLock first(dir.Path().string());
+  EXPECT_FALSE(first.Problem());
+  SaveFolderLock second(dir.Path().string());
+  EXPECT_TRUE(second.HeldElsewhere());
 }
 
 TEST(PlayRecord, SevenLinesInCodePage932) {
