@@ -124,6 +124,13 @@ constexpr unsigned kRecordingMode = 0644;
 
 Recorder::Recorder(const std::string& folder, const std::tm& start) {
   if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) Fail(folder, errno);
+  // The recordings are made and removed in the save folder's own replays/: a link standing
+  // there would lead both somewhere else.
+  struct stat st;
+  if (::lstat(folder.c_str(), &st) != 0) Fail(folder, errno);
+  if (S_ISLNK(st.st_mode))
+    throw FileError(FileProblem{FileFault::Record, LinkNotFollowedReason(), folder});
+  if (!S_ISDIR(st.st_mode)) Fail(folder, ENOTDIR);
   char time[sizeof "2026-12-18T10-11-12 and room to spare"];
   std::strftime(time, sizeof time, kTimeFormat, &start);
   SessionName name{time};

@@ -526,6 +526,21 @@ TEST(Recorder, AFolderThatCannotBeMadeIsNamed) {
   } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << e.what();
   }
+  // A link at replays/ leads nowhere: nothing is recorded or removed where it points.
+  TempDir elsewhere;
+  std::ofstream(elsewhere.Path() / "2026-01-01T00-00-00.script") << "someone's\n";
+  fs::create_symlink(elsewhere.Path(), dir.Path() / "replays");
+  for (int i = 0; i < Recorder::kSessionsKept + 1; ++i) {
+    try {
+      Recorder r((dir.Path() / "replays").string(), At(2026, 12, 18, 10, 11, 12));
+      ADD_FAILURE() << "a recording started through a link";
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find("a symbolic link"), std::string::npos) << e.what();
+    }
+  }
+  std::size_t there = 0;
+  for (const auto& e : fs::directory_iterator(elsewhere.Path())) there += !e.path().empty();
+  EXPECT_EQ(there, 1u);
 }
 
 }  // namespace

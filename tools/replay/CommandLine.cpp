@@ -11,18 +11,21 @@ std::string HelpText() {
          "state as JSON lines for every dump of the script.\n"
          "\n"
          "Options:\n"
-         "  --dir DIR       the program folder (with cg/ and dat/) to play in; without it,\n"
-         "                  the installed game's folders\n"
+         "  --dir DIR       an existing program folder (with cg/ and dat/) to play in,\n"
+         "                  refused while the game plays there; without it, a scratch\n"
+         "                  copy of the installed data, from the count the script's\n"
+         "                  header names, which is said and left for you to look into\n"
          "  --draws FILE    the random draws, whitespace-separated whole numbers\n"
          "  --script FILE   the script, one command a line (standard input without it):\n"
          "                  click X Y, middle X Y, right X Y, move X Y, key F1,\n"
          "                  answer yes|no|close, frame N, dump, shot FILE.bmp, close\n"
          "  --help          show this text\n"
          "\n"
-         "A recording of the game (replays/ in its save folder) replays to the same files\n"
-         "when --dir names a copy of the program folder as it was before the session.\n"
+         "Each FILE is a regular file of at most 64 MiB, or - for standard input.\n"
+         "A recording of the game (replays/ in its save folder) replays to the same files.\n"
          "Exit status: 0 when the script ran to its end, 2 for a malformed line or\n"
-         "argument, 3 when the draws ran out.\n";
+         "argument or inputs that cannot be read, 3 when the draws ran out, 4 when a\n"
+         "shot could not be written.\n";
 }
 
 Options ParseCommandLine(int argc, char** argv) {

@@ -21,8 +21,13 @@ using namespace qb::replay;
 // A recording of a long session is a few megabytes; a file beyond this is not a script or a
 // draws file, and reading it whole would only fill the memory.
 constexpr std::int64_t kMostInputBytes = 64 << 20;
-// The name that stands for standard input.
+// The names that stand for standard input, which may be a pipe.
 constexpr char kStandardInput[] = "-";
+constexpr char kStandardInputDevice[] = "/dev/stdin";
+
+bool IsStandardInput(const std::optional<std::string>& file) {
+  return !file || *file == kStandardInput || *file == kStandardInputDevice;
+}
 
 [[noreturn]] void Refuse(FileFault fault, const std::string& reason, const std::string& path) {
   throw BadInput{"qb-replay: " + FileProblem{fault, reason, path}.Text()};
@@ -31,12 +36,13 @@ constexpr char kStandardInput[] = "-";
 // A whole input file, or standard input: anything else than a regular file is refused at
 // once, and so is one beyond the limit.
 std::string ReadInput(const std::optional<std::string>& file, FileFault fault) {
-  const std::string shown = file && *file != kStandardInput ? *file : "(standard input)";
+  const bool standard = IsStandardInput(file);
+  const std::string shown = standard ? "(standard input)" : *file;
   std::optional<InputFile> in;
-  if (file && *file != kStandardInput) {
-    in.emplace(*file);
-  } else {
+  if (standard) {
     in.emplace(InputFile::StandardInputTag{});
+  } else {
+    in.emplace(*file);
   }
   if (!in->IsOpen()) Refuse(fault, in->Why(), shown);
   if (in->Size() > kMostInputBytes) {
@@ -69,7 +75,7 @@ int main(int argc, char** argv) {
       std::cout << HelpText();
       return 0;
     }
-    if (o.DrawsFile == kStandardInput && (!o.ScriptFile || *o.ScriptFile == kStandardInput)) {
+    if (IsStandardInput(o.DrawsFile) && IsStandardInput(o.ScriptFile)) {
       throw BadInput{"qb-replay: the draws and the script cannot both come from standard input"};
     }
     const std::string drawsText = ReadInput(o.DrawsFile, FileFault::ReadDraws);
