@@ -27,8 +27,8 @@ void AfterWrite(const std::string& path) {
 OutputFile OutputFile::CreateNew(const std::string& path, unsigned mode) {
   OutputFile file;
   file.path_ = path;
-  // O_EXCL never opens what stands at the name, a link included; O_NONBLOCK is for the
-  // opening alone, which then can never wait.
+  // O_EXCL never opens what stands at the name, a link or a FIFO included, so the opening
+  // can never wait.
   file.fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
                     static_cast<mode_t>(mode));
   if (file.fd_ < 0) file.error_ = errno;
