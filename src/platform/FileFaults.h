@@ -4,7 +4,9 @@
 // reason (the system's, or what stands at the name instead of a regular file) and, when the
 // game does something about it, the outcome. One fault always has one wording, and a
 // translation or a box that shortens long names can take the pieces as they are. The shape
-// is the one qb-replay's messages have always had: "cannot write the picture PATH: reason".
+// is the fault, why, then the file, whose long name can be shortened at the end; the one line
+// whose shape the replay driver's contract fixes otherwise (a shot that cannot be written)
+// is put together from the same pieces there.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,7 +47,7 @@ struct FileProblem {
 
   // "cannot write the save file"
   std::string_view FaultText() const;
-  // The whole message: "cannot write the save file /home/p/.../my.dat: Permission denied",
+  // The whole message: "cannot write the save file: Permission denied: /home/p/.../my.dat",
   // and the outcome on a line of its own.
   std::string Text() const;
 };

@@ -56,7 +56,10 @@ TEST(OutsideTheFolder, ALinkedRecordAndALinkedLockTouchNothingElsewhere) {
   for (const auto& e : fs::directory_iterator(outside)) left.push_back(e.path().filename());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"report.txt", "report.txt.new"}));
-  EXPECT_NE(game.Errors().find("qb.lock: a symbolic link"), std::string::npos) << game.Errors();
+  EXPECT_NE(game.Errors().find("which is not followed there: " +
+                               (game.Dir() / "dat" / "qb.lock").string()),
+            std::string::npos)
+      << game.Errors();
   fs::remove_all(outside);
 }
 

@@ -204,7 +204,7 @@ TEST_F(PictureFileTest, AFifoIsRefusedWithoutWaiting) {
     }
   });
   ASSERT_EQ(run.How, test::Apart::End::Returned) << "the loader hung or crashed";
-  EXPECT_NE(run.Text.find(fifo + ": a FIFO, not a regular file"), std::string::npos) << run.Text;
+  EXPECT_NE(run.Text.find("a FIFO, not a regular file: " + fifo), std::string::npos) << run.Text;
 }
 
 TEST_F(PictureFileTest, SavingWhereNoFileCanBeMadeThrows) {

@@ -123,7 +123,7 @@ TEST_F(WaveFileTest, AFifoIsRefusedWithoutWaiting) {
       }
     });
     ASSERT_EQ(run.How, test::Apart::End::Returned) << "the reader hung or crashed";
-    EXPECT_NE(run.Text.find(fifo + ": a FIFO, not a regular file"), std::string::npos) << run.Text;
+    EXPECT_NE(run.Text.find("a FIFO, not a regular file: " + fifo), std::string::npos) << run.Text;
   }
 }
 

@@ -303,7 +303,7 @@ TEST(SaveFile, WhatASaveGivesForWhatStandsAtItsName) {
        "not a regular file", 0, "not a regular file", "dat/my.dat", "(a FIFO)"},
       {"a FIFO as the names file", false,
        [](const fs::path& d) { fs::remove(d / "dat/name.dat"); MakeFifo(d / "dat/name.dat"); },
-       "cannot read the names file /", 41, "", "dat/my.dat", "42\r\n"},
+       "cannot read the names file: a FIFO, not a regular file", 41, "", "dat/my.dat", "42\r\n"},
       {"a file as large as the reader reads", false,
        [&](const fs::path& d) { std::ofstream(d / "dat/my.dat") << blanks << "7"; },
        "", 7, "", "dat/my.dat", "8\r\n"},
@@ -400,7 +400,10 @@ TEST(SaveFile, AnUnreadableSaveFileIsKeptAsideAndTheCountGoesOnAfterTheHighestRe
   EXPECT_EQ(form.Player.PlayCount, 12);
   ASSERT_EQ(f.Dialogs.Errors.size(), 1u);
   const std::string& box = f.Dialogs.Errors[0];
-  EXPECT_NE(box.find("dat/my.dat: it does not hold a whole number"), std::string::npos) << box;
+  EXPECT_NE(box.find("it does not hold a whole number (\"twelve\"): " +
+                     (f.Dir() / "dat/my.dat").string()),
+            std::string::npos)
+      << box;
   EXPECT_NE(box.find("kept as dat/my.dat.unreadable"), std::string::npos) << box;
   EXPECT_NE(box.find("goes on from 12"), std::string::npos) << box;
   EXPECT_EQ(f.ReadFile("dat/my.dat"), "twelve\r\n") << "nothing is moved before a save";
@@ -442,7 +445,9 @@ TEST(SaveFolderLock, NeverLeavesTheFolderNorWaits) {
     SaveFolderLock l(dir.Path().string());
     EXPECT_FALSE(l.HeldElsewhere());
     ASSERT_TRUE(l.Problem());
-    EXPECT_NE(l.Problem()->Text().find("qb.lock: a symbolic link"), std::string::npos)
+    EXPECT_NE(
+        l.Problem()->Text().find("a symbolic link, which is not followed there: " + lock.string()),
+        std::string::npos)
         << l.Problem()->Text();
   }
   EXPECT_FALSE(fs::exists(elsewhere.Path() / "made"));

@@ -152,7 +152,12 @@ struct Driver {
           try {
             form.cg.SaveToFile(c.Text);
           } catch (const PictureError& e) {
-            throw ShotNotWritten{"qb-replay: line " + std::to_string(c.Line) + ": " + e.what()};
+            // The contract's own shape: "cannot write the picture PATH: reason".
+            const std::string what = e.Problem()
+                                         ? std::string(e.Problem()->FaultText()) + " " +
+                                               e.Problem()->Path + ": " + e.Problem()->Reason
+                                         : std::string(e.what());
+            throw ShotNotWritten{"qb-replay: line " + std::to_string(c.Line) + ": " + what};
           }
           break;
         }

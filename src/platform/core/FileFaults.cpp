@@ -30,7 +30,7 @@ std::string_view FileProblem::FaultText() const {
 }
 
 std::string FileProblem::Text() const {
-  std::string text = std::string(FaultText()) + " " + Path + ": " + Reason;
+  std::string text = std::string(FaultText()) + ": " + Reason + ": " + Path;
   if (!Outcome.empty()) text += "\n" + Outcome;
   return text;
 }
