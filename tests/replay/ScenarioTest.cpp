@@ -1,6 +1,7 @@
 // Recorded runs replayed through qb-replay's driver: each script with its draws must give
 // exactly the dumps recorded beside it, and leave the files a player would find.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <optional>
@@ -164,6 +165,9 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
        nullptr, nullptr, true},
       {"a shot that cannot be written", "frame\nshot @missing/s.bmp\nclick 1 1\nclose\n", "1", true,
        4, "qb-replay: line 2: cannot write the picture @missing/s.bmp: No such file"},
+      {"a shot to a FIFO, refused without waiting for a reader",
+       "frame\nshot @files/fifo.bmp\nclose\n", "1", true, 4,
+       "qb-replay: line 2: cannot write the picture @files/fifo.bmp: a FIFO, not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,6 +184,7 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
     };
     std::ofstream(files.Path() / "script") << place(c.script);
     std::ofstream(files.Path() / "draws") << c.draws;
+    ASSERT_EQ(::mkfifo((files.Path() / "fifo.bmp").c_str(), 0644), 0);
     // The lock file is the folder's, made by whoever plays there first; it is no change.
     auto listing = [&] {
       std::vector<std::string> names;
