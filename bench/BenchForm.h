@@ -5,6 +5,7 @@
 
 #include "platform/headless/Headless.h"
 #include "shell/Application.h"
+#include "shell/HeadlessForm.h"
 #include "shell/TForm1.h"
 #include "soak/SoakPlayer.h"
 
@@ -16,8 +17,7 @@ class BenchForm {
  public:
   BenchForm()
       : dir_(Assets()),
-        form_({services_.Mixer, services_.Dialogs, services_.Clock, services_.Random,
-               PortableFolders(dir_.Path().string())}) {
+        form_(HeadlessFormServices(services_, PortableFolders(dir_.Path().string()))) {
     std::mt19937 rng(7);
     for (int i = 0; i < 100000; ++i) services_.Random.Push(rng() % 1000);
     RunHandler(form_, [&] { form_.FormCreate(); });

@@ -26,6 +26,7 @@
 #include "platform/headless/Headless.h"
 #include "replay/Replay.h"
 #include "shell/Application.h"
+#include "shell/HeadlessForm.h"
 #include "shell/TForm1.h"
 #include "support/ProgramDir.h"
 
@@ -48,8 +49,7 @@ inline std::string_view Bytes(const std::uint8_t* data, std::size_t size) {
 // A form on the headless services, as the replay driver makes one.
 struct HeadlessForm {
   explicit HeadlessForm(const fs::path& dir)
-      : form({services.Mixer, services.Dialogs, services.Clock, services.Random,
-              PortableFolders(dir.string())}) {}
+      : form(HeadlessFormServices(services, PortableFolders(dir.string()))) {}
   HeadlessServices services;
   TForm1 form;
 };

@@ -10,7 +10,6 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/InputFile.h"
 #include "platform/Messages.h"
@@ -25,6 +24,7 @@
 #include "replay/WatchOverlay.h"
 #include "shell/Application.h"
 #include "shell/Recorder.h"
+#include "shell/Startup.h"
 #include "shell/TForm1.h"
 #include "storage/SaveFiles.h"
 #include "storage/ScratchFolder.h"
@@ -359,13 +359,7 @@ int WatchRecording(const GameFolders& folders, const std::optional<std::string>&
     Desktop desktop(script ? Filled(Tr("Q.B. \u2014 watching %1"), {NameOf(*script)})
                            : std::string(Tr("Q.B. \u2014 watching")),
                     512, 384);
-    try {
-      Bitmap icon;
-      icon.LoadFromFile(folders.Data + "/cg/icon.bmp");
-      desktop.SetWindowIcon(icon);
-    } catch (const PictureError&) {
-      // A window without its icon is still the game's.
-    }
+    ShowWindowIcon(desktop, folders);
     // The error box says it on standard error too.
     auto refuse = [&](const std::string& why, int status) {
       desktop.ModalDialogs().ShowError(why);

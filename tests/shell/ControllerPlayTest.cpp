@@ -16,6 +16,7 @@
 #include "shell/Application.h"
 #include "shell/InputRouter.h"
 #include "shell/Recorder.h"
+#include "shell/Session.h"
 #include "support/FormFixture.h"
 
 namespace qb::test {
@@ -99,11 +100,11 @@ std::tm SessionStart() {
 class ControllerPlay : public ::testing::Test {
  protected:
   ControllerPlay()
-      : recorder((dir.Dir() / "replays").string(), SessionStart()),
-        random(recorder, source),
-        dialogs(recorder, shown),
-        form({mixer, dialogs, clock, random, PortableFolders(dir.Dir().string())}),
-        router(form, &recorder) {
+      : session({mixer, shown, clock, source, PortableFolders(dir.Dir().string())},
+                RecordingPlace{(dir.Dir() / "replays").string(), SessionStart()}),
+        recorder(*session.Recording()),
+        form(session.Form()),
+        router(session.Router()) {
     dir.WriteFile("dat/my.dat", "4\r\n");
   }
 
@@ -111,7 +112,7 @@ class ControllerPlay : public ::testing::Test {
     ASSERT_TRUE(sdl.Up) << sdl.Why;
     window.emplace("Q.B.", 512, 384);
     ASSERT_TRUE(pad.Attached()) << SDL_GetError();
-    RunHandler(form, [&] { form.FormCreate(); });
+    session.Start();
     Play(100);  // the window hears of the pad and opens it
   }
 
@@ -152,11 +153,10 @@ class ControllerPlay : public ::testing::Test {
   FixedClock clock{45000.0};
   SilentWaveMixer mixer;
   ScriptedDialogs shown;
-  Recorder recorder;
-  Recorder::RandomTap random;
-  Recorder::DialogTap dialogs;
-  TForm1 form;
-  InputRouter router;
+  Session session;
+  Recorder& recorder;
+  TForm1& form;
+  InputRouter& router;
 };
 
 TEST_F(ControllerPlay, FromTheStartScreenToAFirstAnswerAndTheRecordingReplaysToTheSameFiles) {

@@ -15,6 +15,7 @@
 #include "shell/InputRouter.h"
 #include "shell/KeyboardPlay.h"
 #include "shell/Recorder.h"
+#include "shell/Session.h"
 #include "support/FormFixture.h"
 
 namespace qb::test {
@@ -75,14 +76,14 @@ std::map<std::string, std::string> SavedFiles(const fs::path& dir) {
 // the program folder.
 struct LiveSession {
   explicit LiveSession(RandomSource& source, const std::tm& start = At(2026, 12, 18, 10, 11, 12))
-      : recorder((dir.Dir() / "replays").string(), start),
-        random(recorder, source),
-        dialogs(recorder, shown),
-        form({mixer, dialogs, clock, random, PortableFolders(dir.Dir().string())}),
-        router(form, &recorder) {
+      : session({mixer, shown, clock, source, PortableFolders(dir.Dir().string())},
+                RecordingPlace{(dir.Dir() / "replays").string(), start}),
+        recorder(*session.Recording()),
+        form(session.Form()),
+        router(session.Router()) {
     dir.WriteFile("dat/my.dat", "4\r\n");
     shown.Idle = [this] { Frames(1); };
-    RunHandler(form, [&] { form.FormCreate(); });
+    session.Start();
   }
 
   void Frames(int n) {
@@ -123,11 +124,10 @@ struct LiveSession {
   FixedClock clock{45000.0};
   SilentWaveMixer mixer;
   ModalDialogs shown;
-  Recorder recorder;
-  Recorder::RandomTap random;
-  Recorder::DialogTap dialogs;
-  TForm1 form;
-  InputRouter router;
+  Session session;
+  Recorder& recorder;
+  TForm1& form;
+  InputRouter& router;
 };
 
 // What qb-replay does with the two files: both parsed, then run in a fresh copy of the
@@ -193,6 +193,8 @@ TEST(Recorder, WritesEachEventThatReachedTheFormAsItsLine) {
   EXPECT_TRUE(lines[0].starts_with("# qb ")) << lines[0];
   EXPECT_NE(lines[0].find("2026-12-18 10:11:12"), std::string::npos) << lines[0];
   const std::vector<std::string> expected = {
+      // The count a replay starts from, as the program entry writes it.
+      "# the count of runs at the start (dat/my.dat): 4",
       "frame 2",         // no pointer yet
       "move 120 60",     // the last of the two moves, before the frame
       "frame 3",         //

@@ -23,6 +23,7 @@
 #include "platform/headless/Headless.h"
 #include "replay/Replay.h"
 #include "shell/Application.h"
+#include "shell/HeadlessForm.h"
 #include "shell/TForm1.h"
 #include "support/ProgramDir.h"
 
@@ -93,7 +94,7 @@ class SoakPlayer {
     HeadlessServices h;
     ScriptedRandom& random = h.Random;
     ScriptedDialogs& dialogs = h.Dialogs;
-    TForm1 form({h.Mixer, h.Dialogs, h.Clock, h.Random, PortableFolders(planDir_.Path().string())});
+    TForm1 form(HeadlessFormServices(h, PortableFolders(planDir_.Path().string())));
     std::ostringstream script, draws;
 
     auto topUp = [&] {

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "shell/HeadlessForm.h"
+
 namespace qb::test {
 
 namespace fs = std::filesystem;
@@ -34,7 +36,7 @@ FormFixture::FormFixture(DataFiles files) {
 }
 
 TForm1& FormFixture::Create() {
-  form_ = std::make_unique<TForm1>(FormServices{Mixer, Dialogs, Clock, Random, folders_});
+  form_ = std::make_unique<TForm1>(HeadlessFormServices(*this, folders_));
   form_->OnPlayWave = [this](const std::string& name) { Sounds.push_back(name); };
   form_->OnSetNarration = [this](int row, const std::string& text) {
     if (row == 0) Narrations.push_back(Utf8FromSjis(text));

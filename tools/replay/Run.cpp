@@ -8,6 +8,7 @@
 #include "replay/Dispatch.h"
 #include "replay/Replay.h"
 #include "shell/Application.h"
+#include "shell/HeadlessForm.h"
 #include "shell/TForm1.h"
 
 namespace qb::replay {
@@ -55,7 +56,7 @@ struct Driver {
   TForm1 form;
 
   Driver(const GameFolders& folders, const std::vector<std::int64_t>& draws)
-      : form({services.Mixer, services.Dialogs, services.Clock, services.Random, folders}) {
+      : form(HeadlessFormServices(services, folders)) {
     services.Random.Append(draws);
     form.OnPlayWave = [this](const std::string& name) { sounds.push_back(name); };
     form.OnSetNarration = [this](int row, const std::string& text) {

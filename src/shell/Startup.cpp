@@ -1,0 +1,94 @@
+#include "shell/Startup.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
+
+#include "platform/Bitmap.h"
+#include "platform/Errors.h"
+#include "platform/Messages.h"
+#include "platform/Process.h"
+#include "storage/SaveFiles.h"
+
+namespace qb {
+
+std::optional<int> AnswerCommandLine(const CommandLine& line, GameFolders& folders) {
+  if (line.What == CommandLine::Action::Version) {
+    std::fputs(VersionText().c_str(), stdout);
+    return 0;
+  }
+  // The help names the folder this copy keeps its files in, so the folders come first.
+  std::optional<std::string> noFolders;
+  try {
+    folders = FindGameFolders(CurrentFolderEnvironment());
+  } catch (const FoldersNotFound& e) {
+    noFolders = e.what();
+  }
+  const std::string help = HelpText(noFolders ? Tr("nowhere: ") + *noFolders : folders.Save);
+  if (line.What == CommandLine::Action::Unknown) {
+    std::fprintf(stderr, "qb: %s\n\n%s", Filled(Tr("unknown option %1"), {line.Unknown}).c_str(),
+                 help.c_str());
+    return kUsageStatus;
+  }
+  if (line.What == CommandLine::Action::Help) {
+    std::fputs(help.c_str(), stdout);
+    return 0;
+  }
+  if (noFolders) {
+    std::fprintf(stderr, "qb: %s\n", noFolders->c_str());
+    return 1;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> MakePlayerFolder(const GameFolders& folders) {
+  try {
+    MakeSaveFolder(folders);
+  } catch (const FileError& e) {
+    return e.what();
+  }
+  return std::nullopt;
+}
+
+int LeaveToTheRunningCopy(const SaveFolderLock& saves) {
+  if (BringForwardWindowOf(saves.Holder())) {
+    std::fprintf(stderr, "qb: %s\n", saves.BroughtForward().c_str());
+  } else {
+    try {
+      ShowAlone("Q.B.", saves.Refusal());
+    } catch (const std::exception&) {
+      std::fprintf(stderr, "qb: %s\n", saves.Refusal().c_str());  // no window at all
+    }
+  }
+  return 0;
+}
+
+int SayWhyItEnded(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) {
+    std::fprintf(stderr, "qb: cannot start: %s\n", std::strerror(ENOMEM));
+    return 1;
+  }
+  // As many descriptors as the window, the sound, the fonts and the conversions take.
+  constexpr int kDescriptorsToStart = 8;
+  const std::string exhausted = ExhaustedResource(kDescriptorsToStart);
+  if (!exhausted.empty()) {
+    std::fprintf(stderr, "qb: cannot start: %s (%s)\n", exhausted.c_str(), e.what());
+  } else {
+    std::fprintf(stderr, "qb: %s\n", e.what());
+  }
+  return 1;
+}
+
+void ShowWindowIcon(Desktop& desktop, const GameFolders& folders) {
+  try {
+    Bitmap icon;
+    icon.LoadFromFile(folders.Data + "/cg/icon.bmp");
+    desktop.SetWindowIcon(icon);
+  } catch (const PictureError&) {
+    // A window without its icon is still the game's.
+  }
+}
+
+}  // namespace qb

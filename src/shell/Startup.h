@@ -1,0 +1,35 @@
+#pragma once
+// The steps of the program's start that the game and the watch share, or that end it before
+// a window opens.
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "platform/Folders.h"
+#include "platform/Window.h"
+#include "shell/CommandLine.h"
+#include "storage/SaveFolderLock.h"
+
+namespace qb {
+
+// Answers what plays nothing (--version, --help, an unknown option) and finds the folders the
+// game plays in, which the help names. The exit status when the program ends here, its
+// answer printed; none when it goes on in `folders`.
+std::optional<int> AnswerCommandLine(const CommandLine& line, GameFolders& folders);
+
+// The first start of an installed copy makes the player's folder; why it could not, if so.
+std::optional<std::string> MakePlayerFolder(const GameFolders& folders);
+
+// A second copy: the player wanted the game, and it runs. Its window comes forward, and this
+// copy opens none; where the desktop cannot do that, a small window says why nothing new
+// opens, as a message on a terminal nobody looks at would not. The exit status.
+int LeaveToTheRunningCopy(const SaveFolderLock& saves);
+
+// What ended the game before or while it played, said on standard error: memory or
+// descriptors run out are named as such. The exit status.
+int SayWhyItEnded(const std::exception& e);
+
+// The window's icon, from the game's data.
+void ShowWindowIcon(Desktop& desktop, const GameFolders& folders);
+
+}  // namespace qb
