@@ -14,6 +14,7 @@
 #include "replay/Replay.h"
 #include "shell/InputRouter.h"
 #include "shell/Recorder.h"
+#include "shell/Session.h"
 #include "support/Apart.h"
 #include "support/FormFixture.h"
 
@@ -77,13 +78,12 @@ std::string PlaySession(FormFixture& dir, const std::string& log, int killAfter)
   SilentWaveMixer mixer;
   ScriptedDialogs shown;
   tm start{};
-  Recorder recorder((dir.Dir() / "replays").string(), start);
-  Recorder::RandomTap random(recorder, source);
-  Recorder::DialogTap dialogs(recorder, shown);
-  TForm1 form({mixer, dialogs, clock, random, PortableFolders(dir.Dir().string())});
-  InputRouter router(form, &recorder);
-  RunHandler(form, [&] { form.FormCreate(); });
-  recorder.CommentPlayCount(form.Player.PlayCount);
+  Session session({mixer, shown, clock, source, PortableFolders(dir.Dir().string())},
+                  RecordingPlace{(dir.Dir() / "replays").string(), start});
+  TForm1& form = session.Form();
+  InputRouter& router = session.Router();
+  if (!session.Recording()) return "not recorded: " + session.NotRecorded().value_or("");
+  session.Start();
   auto frame = [&] {
     clock.AddSeconds(form.Timer1.Interval / 1000.0);
     router.TimerEvent();
