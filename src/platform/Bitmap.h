@@ -82,7 +82,7 @@ class Bitmap {
     return *canvas_;
   }
 
-  // Reads a Windows BMP file (1, 4, 8, 24 or 32 bits per pixel, uncompressed). Throws
+  // Reads a Windows BMP file (1, 4, 8, 16, 24 or 32 bits per pixel, uncompressed). Throws
   // PictureError and leaves the bitmap as it was when the file is missing or unusable.
   void LoadFromFile(const std::string& path);
   // Writes the picture as an uncompressed 24-bit BMP; throws PictureError on failure.

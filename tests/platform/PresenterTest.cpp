@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
-#include "platform/core/SdlOwners.h"
+#include "platform/desktop/SdlOwners.h"
 #include "platform/desktop/LastWords.h"
 #include "platform/desktop/SdlDialogs.h"
 #include "platform/desktop/SdlWindow.h"

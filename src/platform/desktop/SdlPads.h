@@ -18,7 +18,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/core/SdlOwners.h"
+#include "platform/desktop/SdlOwners.h"
 #include "platform/desktop/PadInput.h"
 
 namespace qb {

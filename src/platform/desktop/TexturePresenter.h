@@ -1,7 +1,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "platform/core/SdlOwners.h"
+#include "platform/desktop/SdlOwners.h"
 #include "platform/desktop/Presenter.h"
 
 namespace qb {

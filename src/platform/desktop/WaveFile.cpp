@@ -9,8 +9,9 @@
 
 #include "platform/Errors.h"
 #include "platform/InputFile.h"
-#include "platform/core/SdlOwners.h"
+#include "platform/core/LittleEndian.h"
 #include "platform/desktop/ChannelMixer.h"
+#include "platform/desktop/SdlOwners.h"
 
 namespace qb {
 
@@ -24,11 +25,6 @@ constexpr std::int64_t kMaxConvertedBytes = 256 << 20;
 constexpr std::uint16_t kPcm = 1;
 constexpr std::uint16_t kFloat = 3;
 constexpr std::uint16_t kExtensible = 0xFFFE;
-
-std::uint32_t U16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
-std::uint32_t U32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 [[noreturn]] void Fail(const std::string& fileName, const std::string& why) {
   throw SoundError(FileProblem{FileFault::ReadWave, why, fileName});
@@ -56,14 +52,14 @@ void CheckRiff(const std::string& fileName, const std::vector<std::uint8_t>& b) 
   std::size_t at = 12;
   while (at + 8 <= b.size()) {
     const std::uint8_t* chunk = b.data() + at;
-    const std::uint64_t size = U32(chunk + 4);
+    const std::uint64_t size = ReadU32(chunk + 4);
     if (size > b.size() - at - 8) Fail(fileName, "the file is cut off");
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       if (size < 16) Fail(fileName, "its format is cut off");
       const std::uint8_t* f = chunk + 8;
-      std::uint32_t tag = U16(f), channels = U16(f + 2), rate = U32(f + 4);
-      std::uint32_t align = U16(f + 12), bits = U16(f + 14);
-      if (tag == kExtensible && size >= 26) tag = U16(f + 24);  // the sub-format's first bytes
+      std::uint32_t tag = ReadU16(f), channels = ReadU16(f + 2), rate = ReadU32(f + 4);
+      std::uint32_t align = ReadU16(f + 12), bits = ReadU16(f + 14);
+      if (tag == kExtensible && size >= 26) tag = ReadU16(f + 24);  // the sub-format's first bytes
       bool plain = (tag == kPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
                    (tag == kFloat && bits == 32);
       if (!plain) Fail(fileName, "its samples are not plain PCM");
