@@ -14,12 +14,13 @@
 #include "BenchForm.h"
 #include "platform/Cp932.h"
 #include "replay/Replay.h"
+#include "shell/PictureSize.h"
 #include "shell/Recorder.h"
 
 namespace qb::bench {
 namespace {
 
-constexpr std::size_t kFrameBytes = 512 * 384 * 3;
+constexpr std::size_t kFrameBytes = kPictureWidth * kPictureHeight * 3;
 
 void FrameMemcpy(benchmark::State& state) {
   std::vector<std::uint8_t> from(kFrameBytes, 0x5A), to(kFrameBytes);
@@ -186,7 +187,7 @@ void RecordedFrame(benchmark::State& state, bool moving) {
   Recorder recorder((dir.Path() / "replays").string(), start);
   int y = 0;
   for (auto _ : state) {
-    if (moving) recorder.PointerMoved(100, y++ % 384);
+    if (moving) recorder.PointerMoved(100, y++ % kPictureHeight);
     recorder.Frame();
   }
 }

@@ -27,6 +27,7 @@
 #include "replay/Replay.h"
 #include "shell/Application.h"
 #include "shell/HeadlessForm.h"
+#include "shell/PictureSize.h"
 #include "shell/TForm1.h"
 #include "support/ProgramDir.h"
 
@@ -92,7 +93,8 @@ inline void FeedPicture(const ProgramDir& dir, const std::uint8_t* data, std::si
   h.form.PaintFrame();
   h.form.LoadBackground("00.bmp");
   h.form.PaintFrame();
-  if (h.form.cg.Width() != 512 || h.form.cg.Height() != 384) Broken("the picture changed size");
+  if (h.form.cg.Width() != kPictureWidth || h.form.cg.Height() != kPictureHeight)
+    Broken("the picture changed size");
   const Bitmap& page = h.form.Bitmaps[bank::BackgroundPage];
   if (!page.Empty() && h.form.haikei.Empty()) Broken("a background page without a picture");
 }

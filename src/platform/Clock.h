@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace qb {
 
@@ -14,5 +15,8 @@ class SystemClock : public Clock {
  public:
   double Now() override;
 };
+
+// Milliseconds of a monotonic clock, for the frame timer and every wait with a deadline.
+std::uint64_t MonotonicMilliseconds();
 
 }  // namespace qb

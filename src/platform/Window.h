@@ -40,9 +40,6 @@ bool BringForwardWindowOf(int pid);
 // goes to standard error too.
 void ShowAlone(const std::string& title, const std::string& utf8Text);
 
-// Milliseconds of a monotonic clock, for the frame timer.
-std::uint64_t MonotonicMilliseconds();
-
 // The desktop platform: the window, the sound device and the dialogs, on SDL.
 class Desktop {
  public:

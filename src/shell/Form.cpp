@@ -1,5 +1,6 @@
 // The form's life: creation, start-up, close and destruction, and the reset of the hero.
 #include "platform/Errors.h"
+#include "shell/PictureSize.h"
 #include "shell/TForm1.h"
 
 namespace qb {
@@ -28,13 +29,13 @@ void TForm1::FormCreate() {
 
   // The random generator was seeded from the clock when the services were made.
 
-  // The picture is always drawn whole at 512 x 384, whatever size the start picture has; a
+  // The picture is always drawn whole at its own size, whatever size the start picture has; a
   // start picture that cannot be read leaves it black until the first frame.
   try {
     cg.LoadFromFile(DataPath("/cg/00.bmp"));
   } catch (const PictureError&) {
   }
-  cg.SetSize(512, 384);
+  cg.SetSize(kPictureWidth, kPictureHeight);
 
   Scene = scene::StartScreen;
 

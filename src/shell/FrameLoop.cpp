@@ -1,6 +1,7 @@
 // The frame timer and the composition of one frame.
 #include "platform/BlockCopy.h"
 #include "platform/Errors.h"
+#include "shell/PictureSize.h"
 #include "shell/TForm1.h"
 
 namespace qb {
@@ -35,7 +36,7 @@ void TForm1::PaintFrame() {
   if (composed.Width() < cg.Width() || composed.Height() < cg.Height()) {
     c.Rectangle(-1, -1, 513, 385);
   }
-  BitBlt(cg, 0, 0, 512, 384, composed, 0, 0, RasterOp::Copy);
+  BitBlt(cg, 0, 0, kPictureWidth, kPictureHeight, composed, 0, 0, RasterOp::Copy);
   if (Scene >= scene::RunStart) DrawChoices();
 }
 
@@ -45,7 +46,7 @@ void TForm1::CopyBackgroundPage() {
   const Bitmap& page = Bitmaps[bank::BackgroundPage];
   Bitmap& composed = Bitmaps[bank::ComposedBackground];
   composed.SetSize(page.Width(), page.Height());
-  BitBlt(composed, 0, 0, 512, 384, page, 0, 0, RasterOp::Copy);
+  BitBlt(composed, 0, 0, kPictureWidth, kPictureHeight, page, 0, 0, RasterOp::Copy);
 }
 
 void TForm1::LoadBackground(const std::string& name) {
@@ -55,8 +56,8 @@ void TForm1::LoadBackground(const std::string& name) {
     return;
   }
   Bitmap& page = Bitmaps[bank::BackgroundPage];
-  page.SetSize(512, 384);
-  StretchBlt(page, 0, 0, 512, 384, haikei, 0, 0, 64, 48);
+  page.SetSize(kPictureWidth, kPictureHeight);
+  StretchBlt(page, 0, 0, kPictureWidth, kPictureHeight, haikei, 0, 0, 64, 48);
   CopyBackgroundPage();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/WaveMixer.h"
+#include "shell/PictureSize.h"
 #include "shell/Unit1.h"
 
 namespace qb {
@@ -56,8 +57,8 @@ class TForm1 : public Unit1 {
   TForm1& operator=(const TForm1&) = delete;
 
   // Components.
-  Bitmap cg{512, 384};  // the visible picture
-  Bitmap haikei;        // the current background picture as loaded from its file
+  Bitmap cg{kPictureWidth, kPictureHeight};  // the visible picture
+  Bitmap haikei;  // the current background picture as loaded from its file
   TTimer Timer1;
   WaveMixer& WaveMix1;
   std::array<WaveHandle, 5> WaveSlot;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/BlockCopy.h"
+#include "shell/PictureSize.h"
 #include "shell/TForm1.h"
 
 namespace qb {
@@ -56,7 +57,7 @@ void TForm1::RevealNarration() {
     NarrationStep[r] += 1;
     // Kept as designed: the strip reaches the picture's right edge from pass 16 on, so only
     // the first 510 pixels of a row's text are ever shown.
-    if (32 * n > 512) NarrationStep[r] = 0;
+    if (32 * n > kPictureWidth) NarrationStep[r] = 0;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/BlockCopy.h"
 #include "platform/Cp932.h"
+#include "shell/PictureSize.h"
 #include "shell/TForm1.h"
 
 namespace qb {
@@ -40,7 +41,7 @@ const std::array<PanelLine, 17> kPanel = {{
 
 void TForm1::DrawStatus() {
   Bitmap& page = Bitmaps[bank::BackgroundPage];
-  StretchBlt(page, 0, 0, 512, 384, haikei, 0, 0, 64, 48);
+  StretchBlt(page, 0, 0, kPictureWidth, kPictureHeight, haikei, 0, 0, 64, 48);
   Canvas& c = page.Canvas();
   c.Brush.SetColor(clBlack);
   c.Font.Bold = true;
@@ -48,7 +49,7 @@ void TForm1::DrawStatus() {
   c.Font.Color = clWhite;
   for (const PanelLine& line : kPanel) {
     std::string text = Sjis(line.Text(Player));
-    c.TextOut(512 - c.TextWidth(text), line.Y, text);
+    c.TextOut(kPictureWidth - c.TextWidth(text), line.Y, text);
   }
   CopyBackgroundPage();
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "e2e/Harness.h"
+#include "shell/PictureSize.h"
 
 namespace qb::e2e {
 namespace {
@@ -16,12 +17,12 @@ constexpr int kScale = 2;
 // four pixels are not alike.
 Shot Shrunk(const Shot& screen, int ox, int oy, long* unevenBlocks) {
   Shot s;
-  s.Width = 512;
-  s.Height = 384;
-  s.Pixels.reserve(512 * 384 * 3);
+  s.Width = kPictureWidth;
+  s.Height = kPictureHeight;
+  s.Pixels.reserve(kPictureWidth * kPictureHeight * 3);
   *unevenBlocks = 0;
-  for (int y = 0; y < 384; ++y) {
-    for (int x = 0; x < 512; ++x) {
+  for (int y = 0; y < kPictureHeight; ++y) {
+    for (int x = 0; x < kPictureWidth; ++x) {
       const int sx = ox + kScale * x, sy = oy + kScale * y;
       const Rgb c = screen.At(sx, sy);
       if (!(screen.At(sx + 1, sy) == c && screen.At(sx, sy + 1) == c &&
@@ -38,7 +39,8 @@ long LitOutside(const Shot& screen, int ox, int oy) {
   long lit = 0;
   for (int y = 0; y < screen.Height; ++y)
     for (int x = 0; x < screen.Width; ++x) {
-      const bool inside = x >= ox && x < ox + 512 * kScale && y >= oy && y < oy + 384 * kScale;
+      const bool inside =
+          x >= ox && x < ox + kPictureWidth * kScale && y >= oy && y < oy + kPictureHeight * kScale;
       if (!inside && !(screen.At(x, y) == Rgb{})) ++lit;
     }
   return lit;
@@ -55,8 +57,8 @@ TEST(Fullscreen, F11DoublesThePictureClicksStillPickTheirRowAndAltEnterComesBack
   ASSERT_NE(w, 0u) << game.Errors();
   const std::optional<Rect> windowed = x.Geometry(w);
   ASSERT_TRUE(windowed);
-  ASSERT_EQ(windowed->W, 512);
-  ASSERT_EQ(windowed->H, 384);
+  ASSERT_EQ(windowed->W, kPictureWidth);
+  ASSERT_EQ(windowed->H, kPictureHeight);
 
   // Start screen, title, the run's opening, its greeting, the first question.
   Shot shot;
@@ -79,7 +81,7 @@ TEST(Fullscreen, F11DoublesThePictureClicksStillPickTheirRowAndAltEnterComesBack
     std::this_thread::sleep_for(Ms(30));
   ASSERT_TRUE(now && *now == screen) << "the window does not cover the screen after F11";
 
-  const int ox = (1920 - 512 * kScale) / 2, oy = (1080 - 384 * kScale) / 2;
+  const int ox = (1920 - kPictureWidth * kScale) / 2, oy = (1080 - kPictureHeight * kScale) / 2;
   long uneven = 0;
   Shot picture;
   // The first frames after the switch may still be the small picture; wait for the big one.
@@ -91,7 +93,8 @@ TEST(Fullscreen, F11DoublesThePictureClicksStillPickTheirRowAndAltEnterComesBack
       << uneven << " blocks of 2 x 2 are not of one colour";
   Keep(full, "fullscreen");
   EXPECT_EQ(LitOutside(full, ox, oy), 0) << "the margin around the picture is not black";
-  EXPECT_GT(TextMatch(picture, 512 - TextWidth("Lv:0", 12), 32, "Lv:0", 12, clWhite), 0.9);
+  EXPECT_GT(TextMatch(picture, kPictureWidth - TextWidth("Lv:0", 12), 32, "Lv:0", 12, clWhite),
+            0.9);
   EXPECT_TRUE(RowHasText(picture, 1));
 
   // The pointer over row 2 puts the bar there; a click on the margin, level with row 4, is

@@ -19,6 +19,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Cp932.h"
+#include "shell/PictureSize.h"
 
 extern char** environ;
 
@@ -252,7 +253,7 @@ bool ShowsBox(const Shot& picture, const DialogBox& box) {
 
 std::optional<Rect> FindBox(const Shot& picture) {
   // The colours of a caption bar and of the frame, as the game draws them.
-  const DialogBox sample(BoxKind::Error, U"", 512, 384);
+  const DialogBox sample(BoxKind::Error, U"", kPictureWidth, kPictureHeight);
   const Bitmap pixels = Rendered(sample);
   const PixelRect c = sample.Caption();
   const Rgb caption = BoxPixel(pixels, c.X - sample.Frame().X + 2, c.Y - sample.Frame().Y + 2);
@@ -286,7 +287,8 @@ DialogBox ResetPromptBox(int step) {
       "おっと、初期化したい？\n今までの記録とか消えるけどいい？)", "本当に消えるけどいい？)",
       "では初期化する場合は「いいえ」を選択してね)", "初期化完了...."};
   const std::u32string text = CodePointsFromSjis(Sjis(kTexts[step]));
-  return DialogBox(step < 3 ? BoxKind::Confirm : BoxKind::Message, text, 512, 384);
+  return DialogBox(step < 3 ? BoxKind::Confirm : BoxKind::Message, text, kPictureWidth,
+                   kPictureHeight);
 }
 
 // ---- processes -----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/Harness.h"
+#include "shell/PictureSize.h"
 
 namespace qb::e2e {
 namespace {
@@ -15,8 +16,8 @@ TEST(StartAndTitle, StartPictureThenTitleThenCloseBoxEndsTheGameCleanly) {
   ASSERT_NE(w, 0u) << "no window named Q.B. appeared\n" << game.Errors();
   const std::optional<Rect> r = x.Geometry(w);
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->W, 512);
-  EXPECT_EQ(r->H, 384);
+  EXPECT_EQ(r->W, kPictureWidth);
+  EXPECT_EQ(r->H, kPictureHeight);
   // The desktop finds the window's menu entry and icon by this name.
   EXPECT_TRUE(fs::exists(fs::path(QB_SOURCE_DIR) / "assets" / (x.Class(w) + ".desktop")))
       << "the window's class \"" << x.Class(w) << "\" names no menu entry in assets/";

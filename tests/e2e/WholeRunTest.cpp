@@ -12,6 +12,7 @@
 
 #include "e2e/Harness.h"
 #include "platform/Cp932.h"
+#include "shell/PictureSize.h"
 
 namespace qb::e2e {
 namespace {
@@ -72,7 +73,7 @@ void CheckQuestionScreen(const Shot& p) {
   // The first question of a run: the panel shows the fresh figures, each line ending at the
   // picture's right edge.
   for (const PanelLine& line : kFreshPanel) {
-    const int x = 512 - TextWidth(line.Text, 12);
+    const int x = kPictureWidth - TextWidth(line.Text, 12);
     EXPECT_GT(TextMatch(p, x, line.Y, line.Text, 12, clWhite), 0.9)
         << "status line \"" << line.Text << "\" right-aligned at (" << x << ", " << line.Y << ")";
   }

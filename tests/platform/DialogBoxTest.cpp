@@ -10,11 +10,12 @@
 #include "platform/Canvas.h"
 #include "platform/Cp932.h"
 #include "platform/core/Fonts.h"
+#include "shell/PictureSize.h"
 
 namespace qb {
 namespace {
 
-constexpr int kW = 512, kH = 384;
+constexpr int kW = kPictureWidth, kH = kPictureHeight;
 constexpr int kEdge = 8;  // the least picture the box leaves at each side
 
 DialogBox Box(BoxKind kind, const std::string& utf8) {
@@ -183,7 +184,7 @@ TEST(DialogBox, APointerIsOnTheRightPartAtScaleOneAndThree) {
   struct Scale {
     int scale, windowW, windowH;
   };
-  for (const Scale& s : {Scale{1, 512, 384}, Scale{3, 1600, 1200}}) {
+  for (const Scale& s : {Scale{1, kPictureWidth, kPictureHeight}, Scale{3, 1600, 1200}}) {
     const Viewport v = Viewport::Fit(s.windowW, s.windowH, s.windowW, s.windowH, kW, kH);
     ASSERT_EQ(v.Scale, s.scale);
     for (const Probe& p : probes) {

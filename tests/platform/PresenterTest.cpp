@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/Clock.h"
 #include "platform/desktop/SdlOwners.h"
 #include "platform/desktop/LastWords.h"
 #include "platform/desktop/SdlDialogs.h"

@@ -1,4 +1,5 @@
 #include "platform/Viewport.h"
+#include "shell/PictureSize.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,8 @@ TEST(ViewportTest, FitsAndMapsEveryLayout) {
 
   for (const Layout& l : layouts) {
     SCOPED_TRACE(l.Name);
-    Viewport v = Viewport::Fit(l.WindowW, l.WindowH, l.SurfaceW, l.SurfaceH, 512, 384);
+    Viewport v =
+        Viewport::Fit(l.WindowW, l.WindowH, l.SurfaceW, l.SurfaceH, kPictureWidth, kPictureHeight);
     EXPECT_EQ(v.Scale, l.Scale);
     EXPECT_EQ(v.OffsetX, l.OffsetX);
     EXPECT_EQ(v.OffsetY, l.OffsetY);
@@ -99,7 +101,7 @@ TEST(ViewportTest, FitsAndMapsEveryLayout) {
 // A minimised or half-made window can report a size of zero; the mapping must not divide by it
 // and treats the window as one pixel showing the picture's centre.
 TEST(ViewportTest, ZeroSizedWindowDoesNotDivideByZero) {
-  Viewport v = Viewport::Fit(0, 0, 0, 0, 512, 384);
+  Viewport v = Viewport::Fit(0, 0, 0, 0, kPictureWidth, kPictureHeight);
   EXPECT_EQ(v.Scale, 1);
   EXPECT_EQ(v.ToPicture(0, 0), (PicturePoint{256, 192}));
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "replay/Replay.h"
+#include "shell/PictureSize.h"
 #include "storage/SaveFolderLock.h"
 #include "support/FormFixture.h"
 #include "support/PictureCompare.h"
@@ -271,10 +272,10 @@ TEST(ReplayCommand, ShotWritesTheLastFrame) {
   Bitmap shot, start;
   shot.LoadFromFile((files.Path() / "s.bmp").string());
   start.LoadFromFile((dir.Dir() / "cg" / "00.bmp").string());
-  ASSERT_EQ(shot.Width(), 512);
-  ASSERT_EQ(shot.Height(), 384);
-  for (int y = 0; y < 384; y += 7) {
-    for (int x = 0; x < 512; x += 7) ASSERT_EQ(shot.Pixel(x, y), start.Pixel(x, y));
+  ASSERT_EQ(shot.Width(), kPictureWidth);
+  ASSERT_EQ(shot.Height(), kPictureHeight);
+  for (int y = 0; y < kPictureHeight; y += 7) {
+    for (int x = 0; x < kPictureWidth; x += 7) ASSERT_EQ(shot.Pixel(x, y), start.Pixel(x, y));
   }
 }
 

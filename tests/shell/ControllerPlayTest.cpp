@@ -15,6 +15,7 @@
 #include "replay/Replay.h"
 #include "shell/Application.h"
 #include "shell/InputRouter.h"
+#include "shell/PictureSize.h"
 #include "shell/Recorder.h"
 #include "shell/Session.h"
 #include "support/FormFixture.h"
@@ -110,7 +111,7 @@ class ControllerPlay : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(sdl.Up) << sdl.Why;
-    window.emplace("Q.B.", 512, 384);
+    window.emplace("Q.B.", kPictureWidth, kPictureHeight);
     ASSERT_TRUE(pad.Attached()) << SDL_GetError();
     session.Start();
     Play(100);  // the window hears of the pad and opens it

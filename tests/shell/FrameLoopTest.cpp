@@ -7,6 +7,7 @@
 
 #include "platform/BlockCopy.h"
 #include "platform/Errors.h"
+#include "shell/PictureSize.h"
 #include "support/FormFixture.h"
 #include "support/PictureCompare.h"
 
@@ -188,11 +189,12 @@ TEST(FrameLoop, LoadBackgroundEnlargesTheTopLeft64By48EightTimes) {
     form.LoadBackground(c.file);
     for (int entry : {bank::BackgroundPage, bank::ComposedBackground}) {
       const Bitmap& b = form.Bitmaps[entry];
-      ASSERT_EQ(b.Width(), 512) << c.name;
-      ASSERT_EQ(b.Height(), 384) << c.name;
-      Bitmap expected(512, 384);
-      for (int y = 0; y < 384; ++y)
-        for (int x = 0; x < 512; ++x) expected.SetPixel(x, y, picture.Pixel(x / 8, y / 8));
+      ASSERT_EQ(b.Width(), kPictureWidth) << c.name;
+      ASSERT_EQ(b.Height(), kPictureHeight) << c.name;
+      Bitmap expected(kPictureWidth, kPictureHeight);
+      for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+          expected.SetPixel(x, y, picture.Pixel(x / 8, y / 8));
       EXPECT_EQ(FirstDifference(b, expected), "") << c.name << ", entry " << entry;
     }
   }

@@ -14,6 +14,7 @@
 #include "replay/Replay.h"
 #include "shell/InputRouter.h"
 #include "shell/KeyboardPlay.h"
+#include "shell/PictureSize.h"
 #include "shell/Recorder.h"
 #include "shell/Session.h"
 #include "support/FormFixture.h"
@@ -302,12 +303,12 @@ std::vector<Step> PlayWholeRuns(LiveSession& s, std::uint32_t seed, int runs) {
   for (int actions = 0; actions < 20000 && ended < runs; ++actions) {
     act([&] { s.Frames(pick(4)); });
     TForm1& f = s.form;
-    if (pick(8) == 0) act([&] { s.Move(pick(512), pick(384)); });
+    if (pick(8) == 0) act([&] { s.Move(pick(kPictureWidth), pick(kPictureHeight)); });
     if (f.Scene >= 0 && pick(12) == 0) {
       if (pick(2) == 0) {
         act([&] { s.Key(VK_I); });
       } else {
-        act([&] { s.Press(MouseButton::Right, pick(512), pick(384)); });
+        act([&] { s.Press(MouseButton::Right, pick(kPictureWidth), pick(kPictureHeight)); });
       }
       continue;
     }
@@ -321,13 +322,16 @@ std::vector<Step> PlayWholeRuns(LiveSession& s, std::uint32_t seed, int runs) {
         case 0: act([&] { s.Key(VK_RETURN); }); break;
         case 1: act([&] { s.Key(VK_SPACE); }); break;
         case 2: act([&] { s.Key(VK_1 + pick(5)); }); break;
-        default: act([&] { s.Press(MouseButton::Left, pick(512), pick(384)); });
+        default:
+          act([&] { s.Press(MouseButton::Left, pick(kPictureWidth), pick(kPictureHeight)); });
       }
     } else {
       const int k = rows[static_cast<std::size_t>(pick(static_cast<int>(rows.size())))];
       switch (pick(4)) {
         case 0: act([&] { s.Key(VK_1 + k - 1); }); break;
-        case 1: act([&] { s.Press(MouseButton::Left, pick(512), 38 * k + pick(38)); }); break;
+        case 1:
+          act([&] { s.Press(MouseButton::Left, pick(kPictureWidth), 38 * k + pick(38)); });
+          break;
         case 2: act([&] { s.Press(MouseButton::Middle, pick(330), 38 * k + pick(38)); }); break;
         default:
           // The bar to the row with Up and Down, held or not, then Enter or Space.

@@ -24,6 +24,7 @@
 #include "replay/Replay.h"
 #include "shell/Application.h"
 #include "shell/HeadlessForm.h"
+#include "shell/PictureSize.h"
 #include "shell/TForm1.h"
 #include "support/ProgramDir.h"
 
@@ -141,13 +142,14 @@ class SoakPlayer {
       frames();
       topUp();
       if (!options_.PlainClicks && rng_() % 8 == 0) {
-        int x = static_cast<int>(rng_() % 512), y = static_cast<int>(rng_() % 384);
+        int x = static_cast<int>(rng_() % kPictureWidth),
+            y = static_cast<int>(rng_() % kPictureHeight);
         script << "move " << x << ' ' << y << '\n';
         form.cgMouseMove(x, y);
       }
       ++plan.Clicks;
-      int x = static_cast<int>(rng_() % 512);
-      int y = static_cast<int>(rng_() % 384);
+      int x = static_cast<int>(rng_() % kPictureWidth);
+      int y = static_cast<int>(rng_() % kPictureHeight);
       if (!options_.PlainClicks && form.Scene >= scene::RunStart && rng_() % 12 == 0) {
         script << "right " << x << ' ' << y << '\n';
         RunHandler(form, [&] { form.cgMouseDown(MouseButton::Right, x, y); });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/BlockCopy.h"
+#include "shell/PictureSize.h"
 #include "support/FormFixture.h"
 #include "support/PictureCompare.h"
 
@@ -139,7 +140,7 @@ TEST(MessageLog, LinesPositionsAndColours) {
     f.Frames(1);
     const Bitmap& shown = f.Form().cg;
 
-    Bitmap expected = Plain(512, 384, kBg);
+    Bitmap expected = Plain(kPictureWidth, kPictureHeight, kBg);
     for (std::size_t i = 0; i < c.slots.size(); ++i) {
       Write(expected, 2, 233 + 13 * static_cast<int>(i), S(c.slots[i].text), 9, c.slots[i].colour,
             true);
@@ -150,7 +151,7 @@ TEST(MessageLog, LinesPositionsAndColours) {
       const int y = 233 + 13 * static_cast<int>(i);
       const std::string text = S(c.slots[i].text);
       if (text.empty()) {
-        for (int x = 0; x < 512; ++x)
+        for (int x = 0; x < kPictureWidth; ++x)
           ASSERT_EQ(shown.Pixel(x, y), kBg) << c.name << ": gap at " << x;
         continue;
       }
@@ -161,13 +162,13 @@ TEST(MessageLog, LinesPositionsAndColours) {
         EXPECT_EQ(shown.Pixel(2, row), clBlack) << c.name << ", slot " << i + 1;
         EXPECT_EQ(shown.Pixel(std::min(2 + w - 1, 511), row), clBlack)
             << c.name << ", slot " << i + 1;
-        if (2 + w < 512) {
+        if (2 + w < kPictureWidth) {
           EXPECT_EQ(shown.Pixel(2 + w, row), kBg) << c.name << ", slot " << i + 1;
         }
       }
       int inColour = 0;
       for (int yy = y; yy < y + 13; ++yy)
-        for (int x = 0; x < 512; ++x) inColour += shown.Pixel(x, yy) == c.slots[i].colour;
+        for (int x = 0; x < kPictureWidth; ++x) inColour += shown.Pixel(x, yy) == c.slots[i].colour;
       EXPECT_GT(inColour, 5) << c.name << ", slot " << i + 1;
     }
   }
@@ -178,7 +179,7 @@ TEST(MessageLog, TextsClearedAtARunsEndShowNothingWhateverTheirKinds) {
   for (int k = 0; k < 12; ++k) f.Form().AddLog(k % 9, S("行"));
   for (int i = 1; i <= 12; ++i) f.Form().LogText[i].clear();
   f.Frames(1);
-  EXPECT_EQ(FirstDifference(f.Form().cg, Plain(512, 384, kBg)), "");
+  EXPECT_EQ(FirstDifference(f.Form().cg, Plain(kPictureWidth, kPictureHeight, kBg)), "");
 }
 
 // --- Narration rows ----------------------------------------------------------------------------
@@ -204,7 +205,7 @@ Bitmap ExpectedReveal(const Bitmap& page, const Mask& mask, int r, int passes, i
   Bitmap e = Copy(page);
   const RowPlace p = kRowPlace[r];
   for (int y = p.top; y < p.top + p.strip; ++y)
-    for (int x = 2; x < 512; ++x) {
+    for (int x = 2; x < kPictureWidth; ++x) {
       if (!mask(x - 2, y - p.top)) continue;
       Colour acc = 0;
       for (int m = wipedAfter + 1; m <= passes; ++m)
@@ -270,7 +271,7 @@ TEST(NarrationRows, RevealPassByPassOnEveryRow) {
     // Every glyph of the visible part ends white.
     int white = 0;
     for (int y = 0; y < kRowPlace[r].strip; ++y)
-      for (int x = 2; x < 512; ++x)
+      for (int x = 2; x < kPictureWidth; ++x)
         if (mask(x - 2, y)) {
           ASSERT_EQ(Composed(form).Pixel(x, kRowPlace[r].top + y), clWhite) << "row " << r;
           ++white;
@@ -411,23 +412,23 @@ TEST(StatusPanel, LinesRightAlignedToThePicturesEdge) {
     form.DrawStatus();
     const Bitmap& page = Page(form);
 
-    Bitmap expected = Plain(512, 384, kBg);
+    Bitmap expected = Plain(kPictureWidth, kPictureHeight, kBg);
     for (const auto& [y, text] : c.lines)
-      Write(expected, 512 - Width(S(text), 12), y, S(text), 12, clWhite, true);
+      Write(expected, kPictureWidth - Width(S(text), 12), y, S(text), 12, clWhite, true);
     EXPECT_EQ(FirstDifference(page, expected), "") << c.name;
     EXPECT_EQ(FirstDifference(Composed(form), page), "") << c.name << ": the page is copied on";
 
     for (const auto& [y, text] : c.lines) {
       const int w = Width(S(text), 12);
       for (int row = y; row < y + rows; ++row) {
-        int left = 512, right = -1;
-        for (int x = 0; x < 512; ++x)
+        int left = kPictureWidth, right = -1;
+        for (int x = 0; x < kPictureWidth; ++x)
           if (page.Pixel(x, row) != kBg) {
             left = std::min(left, x);
             right = x;
           }
         EXPECT_EQ(right, 511) << c.name << ": " << text << ", row " << row;
-        EXPECT_EQ(left, 512 - w) << c.name << ": " << text << ", row " << row;
+        EXPECT_EQ(left, kPictureWidth - w) << c.name << ": " << text << ", row " << row;
       }
     }
   }
@@ -484,7 +485,8 @@ TEST(TextCells, BackgroundShowsBetweenLogLinesAndBetweenThePanelsGroups) {
     ASSERT_EQ(page.Pixel(511, y - 1), clBlack) << "the line above " << y;
     ASSERT_EQ(page.Pixel(511, y + 16), clBlack) << "the line below " << y;
     for (int row = y; row < y + 16; ++row)
-      for (int x = 0; x < 512; ++x) ASSERT_EQ(page.Pixel(x, row), kBg) << "at " << x << ", " << row;
+      for (int x = 0; x < kPictureWidth; ++x)
+        ASSERT_EQ(page.Pixel(x, row), kBg) << "at " << x << ", " << row;
   }
 }
 
@@ -514,8 +516,8 @@ TEST(ChoicesPanel, BarUnderThePointersRow) {
     form.cgMouseMove(200, c.mouseY);
     f.Frames(2);
     const Bitmap& shown = form.cg;
-    for (int y = 0; y < 384; ++y)
-      for (int x = 0; x < 512; ++x) {
+    for (int y = 0; y < kPictureHeight; ++y)
+      for (int x = 0; x < kPictureWidth; ++x) {
         const Colour p = shown.Pixel(x, y);
         if (p == clWhite) {
           ASSERT_TRUE(OnADivider(x, y)) << "y " << c.mouseY << ": white at " << x << ", " << y;
@@ -561,8 +563,8 @@ TEST(ChoicesPanel, DividerLinesShimmerWithinTheirBands) {
         reached[i][1] = reached[i][1] || shown.Pixel(x, 38 * i + 1) == clWhite;
       }
       // Nothing white right of the lines or just outside their bands.
-      for (int x = 327; x < 512; ++x) ASSERT_NE(shown.Pixel(x, 38 * i), clWhite);
-      for (int x = 0; x < 512; ++x) {
+      for (int x = 327; x < kPictureWidth; ++x) ASSERT_NE(shown.Pixel(x, 38 * i), clWhite);
+      for (int x = 0; x < kPictureWidth; ++x) {
         ASSERT_NE(shown.Pixel(x, 38 * i - 4), clWhite) << "line " << i << ", x " << x;
         ASSERT_NE(shown.Pixel(x, 38 * i + 2), clWhite) << "line " << i << ", x " << x;
       }
@@ -599,7 +601,7 @@ TEST(ChoicesPanel, AnswersAtTheirRowsAndAtNinePoints) {
     form.MouseY = 0;
     form.EnemyPresent = c.enemy ? 1 : 0;
     f.Frames(2);
-    Bitmap expected = Plain(512, 384, kBg);
+    Bitmap expected = Plain(kPictureWidth, kPictureHeight, kBg);
     for (int k = 1; k <= 5; ++k)
       Write(expected, 12, 38 * k + 13, S(c.answers[k - 1]), 9, clWhite, false);
     // The rows between the divider lines: the answers over the background, nothing else.
@@ -655,7 +657,7 @@ TEST(ChoicesPanel, EnemyLineAtElevenPoints) {
     form.EnemyIntellect = c.intellect;
     form.EnemySpirit = c.spirit;
     f.Frames(1);
-    Bitmap expected = Plain(512, 384, kBg);
+    Bitmap expected = Plain(kPictureWidth, kPictureHeight, kBg);
     Write(expected, 2, 17, S(c.text), 11, clWhite, false);
     EXPECT_EQ(FirstDifference(form.cg, expected), "") << c.name;
   }

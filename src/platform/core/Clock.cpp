@@ -12,4 +12,10 @@ double SystemClock::Now() {
   return 25569.0 + unixSeconds / 86400.0;
 }
 
+std::uint64_t MonotonicMilliseconds() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 }  // namespace qb

@@ -1,6 +1,5 @@
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,12 +22,6 @@
 #include "platform/desktop/X11Desktop.h"
 
 namespace qb {
-
-std::uint64_t MonotonicMilliseconds() {
-  using namespace std::chrono;
-  return static_cast<std::uint64_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/Bitmap.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/desktop/LastWords.h"
 #include "platform/desktop/WaylandDesktop.h"
