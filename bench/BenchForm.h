@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/headless/Headless.h"
-#include "shell/Application.h"
+#include "shell/RunHandler.h"
 #include "shell/HeadlessForm.h"
 #include "shell/TForm1.h"
 #include "soak/SoakPlayer.h"

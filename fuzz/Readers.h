@@ -25,7 +25,7 @@
 #include "platform/desktop/WaveFile.h"
 #include "platform/headless/Headless.h"
 #include "replay/Replay.h"
-#include "shell/Application.h"
+#include "shell/RunHandler.h"
 #include "shell/HeadlessForm.h"
 #include "shell/PictureSize.h"
 #include "shell/TForm1.h"

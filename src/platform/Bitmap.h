@@ -90,6 +90,7 @@ class Bitmap {
 
  private:
   friend class PixelWriter;
+  void TakeFrom(Bitmap& other) noexcept;
 
   int width_ = 0;
   int height_ = 0;

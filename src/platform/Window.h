@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Dialogs.h"
-#include "platform/Input.h"
+#include "platform/InputEvent.h"
 #include "platform/Viewport.h"
 #include "platform/WaveMixer.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Input.h"
+#include "platform/InputEvent.h"
 
 namespace qb::replay {
 namespace {

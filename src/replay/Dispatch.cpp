@@ -1,6 +1,6 @@
 #include "replay/Dispatch.h"
 
-#include "shell/Application.h"
+#include "shell/RunHandler.h"
 
 namespace qb::replay {
 

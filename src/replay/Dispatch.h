@@ -1,7 +1,7 @@
 #pragma once
 // A session's commands as the form's own event handlers: the one way the player's input
 // (through the InputRouter), a replayed recording and a watched one reach the form.
-#include "platform/Input.h"
+#include "platform/InputEvent.h"
 #include "platform/headless/FixedClock.h"
 #include "replay/Command.h"
 #include "shell/TForm1.h"

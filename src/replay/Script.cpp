@@ -8,7 +8,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/Input.h"
+#include "platform/InputEvent.h"
 
 namespace qb::replay {
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "platform/InputFile.h"
 #include "platform/Messages.h"
 #include "platform/Process.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/Window.h"
 #include "platform/headless/FixedClock.h"
 #include "platform/headless/ScriptedRandom.h"
@@ -22,7 +22,6 @@
 #include "replay/WatchClock.h"
 #include "replay/WatchControls.h"
 #include "replay/WatchOverlay.h"
-#include "shell/Application.h"
 #include "shell/Recorder.h"
 #include "shell/Startup.h"
 #include "shell/TForm1.h"
@@ -60,7 +59,7 @@ std::string Reworded(const std::string& message, const std::string& file) {
 // The whole of a recording's file. `cannotRead` and `tooLarge` are the messages (translated)
 // that say why not, with the file's name for %1 and the reason or the limit for %2.
 std::string ReadWhole(const std::string& path, const char* cannotRead, const char* tooLarge) {
-  InputFile file(path);
+  ReadOnlyFile file(path);
   if (!file.IsOpen()) throw BadInput{Filled(cannotRead, {path, file.Why()})};
   std::optional<std::string> text = file.ReadAll(kRecordingLimit);
   if (!text) throw BadInput{Filled(cannotRead, {path, file.Why()})};

@@ -4,7 +4,7 @@
 // line.
 #include <optional>
 
-#include "platform/Input.h"
+#include "platform/InputEvent.h"
 
 namespace qb::replay {
 

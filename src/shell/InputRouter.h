@@ -2,7 +2,7 @@
 // The window's events as the form's event handlers, the keys of keyboard play as the mouse
 // events they stand for, and every one that reaches the form told to the recorder, when the
 // session is recorded.
-#include "platform/Input.h"
+#include "platform/InputEvent.h"
 #include "platform/Viewport.h"
 #include "platform/Window.h"
 #include "replay/Command.h"

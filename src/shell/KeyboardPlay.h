@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/Input.h"
+#include "platform/InputEvent.h"
 #include "platform/Viewport.h"
 #include "shell/Unit1.h"
 

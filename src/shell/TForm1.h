@@ -12,7 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
-#include "platform/Input.h"
+#include "platform/InputEvent.h"
 #include "platform/Random.h"
 #include "platform/WaveMixer.h"
 #include "shell/PictureSize.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "platform/InputFile.h"
 #include "platform/OutputFile.h"
+#include "platform/ReadOnlyFile.h"
 #include "storage/SaveFiles.h"
 
 namespace qb {
@@ -56,7 +56,7 @@ void CopyShipped(const std::string& from, const std::string& to, std::string_vie
     const std::string source = from + "/" + name;
     struct stat st;
     if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    InputFile in(source);
+    ReadOnlyFile in(source);
     if (!in.IsOpen()) Fail(source, in.Why());
     std::optional<std::string> content = in.ReadAll(kMostShippedFileBytes);
     if (!content) Fail(source, in.Why());

@@ -12,8 +12,8 @@
 
 #include <memory>
 #include "platform/Errors.h"
-#include "platform/InputFile.h"
 #include "platform/OutputFile.h"
+#include "platform/ReadOnlyFile.h"
 
 namespace qb {
 namespace {
@@ -124,7 +124,7 @@ bool IsMissing(const std::string& path) {
 }
 
 std::string ReadWholeFile(const std::string& path, FileFault fault, std::int64_t limit) {
-  InputFile in(path);
+  ReadOnlyFile in(path);
   if (!in.IsOpen()) Fail(fault, path, in.Why());
   // Cut at the limit, the file would read as something it does not hold.
   if (in.Size() > limit) Fail(fault, path, TooLargeReason(std::to_string(in.Size()), limit));

@@ -19,9 +19,9 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Clock.h"
-#include "platform/desktop/SdlOwners.h"
 #include "platform/desktop/LastWords.h"
 #include "platform/desktop/SdlDialogs.h"
+#include "platform/desktop/SdlOwners.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/desktop/SurfacePresenter.h"
 #include "platform/desktop/TexturePresenter.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/Input.h"
+#include "platform/InputEvent.h"
 #include "replay/Command.h"
 #include "replay/Script.h"
 

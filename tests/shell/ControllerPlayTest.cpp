@@ -13,7 +13,6 @@
 #include "platform/desktop/SdlPads.h"
 #include "platform/desktop/SdlWindow.h"
 #include "replay/Replay.h"
-#include "shell/Application.h"
 #include "shell/InputRouter.h"
 #include "shell/PictureSize.h"
 #include "shell/Recorder.h"

@@ -9,7 +9,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/headless/Headless.h"
-#include "shell/Application.h"
+#include "shell/RunHandler.h"
 #include "shell/TForm1.h"
 #include "support/TempDir.h"
 

@@ -40,8 +40,7 @@ void Generate(const std::filesystem::path& out) {
     WriteFile(out / "icons" / ("qb-" + std::to_string(size) + ".png"),
               assetgen::IconImage(size).EncodePng(assetgen::kIconTransparent));
   }
-  WriteFile(out / "cg" / "icon.bmp",
-            assetgen::IconImage(assetgen::kWindowIconSize).EncodeBmp());
+  WriteFile(out / "cg" / "icon.bmp", assetgen::IconImage(assetgen::kWindowIconSize).EncodeBmp());
   WriteFile(out / "qb.desktop", assetgen::DesktopEntry());
 }
 

@@ -7,7 +7,7 @@
 #include "platform/headless/Headless.h"
 #include "replay/Dispatch.h"
 #include "replay/Replay.h"
-#include "shell/Application.h"
+#include "shell/RunHandler.h"
 #include "shell/HeadlessForm.h"
 #include "shell/TForm1.h"
 

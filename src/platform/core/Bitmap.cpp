@@ -20,15 +20,25 @@ Bitmap::Bitmap() : serial_(NewSerial()), canvas_(std::make_unique<class Canvas>(
 
 Bitmap::Bitmap(int width, int height) : Bitmap() { SetSize(width, height); }
 
-Bitmap::Bitmap(Bitmap&& other) noexcept
-    : width_(other.width_),
-      height_(other.height_),
-      pixels_(std::move(other.pixels_)),
-      serial_(other.serial_),
-      changes_(other.changes_),
-      rowChange_(std::move(other.rowChange_)),
-      copied_(std::move(other.copied_)),
-      canvas_(std::move(other.canvas_)) {
+Bitmap::Bitmap(Bitmap&& other) noexcept { TakeFrom(other); }
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+  if (this != &other) TakeFrom(other);
+  return *this;
+}
+
+// The pixels, their counts and the canvas move here with the picture's serial; what is left
+// behind is an empty picture with a serial and a canvas of its own. Whether drawing is held
+// stays with each bitmap.
+void Bitmap::TakeFrom(Bitmap& other) noexcept {
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = std::move(other.pixels_);
+  serial_ = other.serial_;
+  changes_ = other.changes_;
+  rowChange_ = std::move(other.rowChange_);
+  copied_ = std::move(other.copied_);
+  canvas_ = std::move(other.canvas_);
   canvas_->Retarget(*this);
   other.width_ = other.height_ = 0;
   other.pixels_.clear();
@@ -36,27 +46,6 @@ Bitmap::Bitmap(Bitmap&& other) noexcept
   other.copied_.clear();
   other.serial_ = NewSerial();
   other.canvas_ = std::make_unique<class Canvas>(other);
-}
-
-Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
-  if (this != &other) {
-    width_ = other.width_;
-    height_ = other.height_;
-    pixels_ = std::move(other.pixels_);
-    serial_ = other.serial_;
-    changes_ = other.changes_;
-    rowChange_ = std::move(other.rowChange_);
-    copied_ = std::move(other.copied_);
-    canvas_ = std::move(other.canvas_);
-    canvas_->Retarget(*this);
-    other.width_ = other.height_ = 0;
-    other.pixels_.clear();
-    other.rowChange_.clear();
-    other.copied_.clear();
-    other.serial_ = NewSerial();
-    other.canvas_ = std::make_unique<class Canvas>(other);
-  }
-  return *this;
 }
 
 Bitmap::~Bitmap() = default;

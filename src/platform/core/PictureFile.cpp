@@ -11,8 +11,8 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
-#include "platform/InputFile.h"
 #include "platform/OutputFile.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/core/BmpFormat.h"
 #include "platform/core/LittleEndian.h"
 #include "platform/core/PixelWriter.h"
@@ -30,7 +30,7 @@ namespace {
 }
 
 // Up to count bytes from the file's offset; fewer only at its end.
-std::size_t ReadAt(InputFile& in, std::uint8_t* to, std::size_t count, std::int64_t offset,
+std::size_t ReadAt(ReadOnlyFile& in, std::uint8_t* to, std::size_t count, std::int64_t offset,
                    const std::string& path) {
   std::size_t got = 0;
   while (got < count) {
@@ -57,7 +57,7 @@ void SwapRedAndBlue(std::uint8_t* __restrict to, const std::uint8_t* __restrict 
 
 void Bitmap::LoadFromFile(const std::string& path) {
   // Only a regular file is opened, so that a FIFO at a picture's name never blocks.
-  InputFile in(path);
+  ReadOnlyFile in(path);
   if (!in.IsOpen()) Fail(path, in.Why());
   bmp::Layout layout;
   std::unique_ptr<std::uint8_t[]> bytes;

@@ -1,7 +1,7 @@
 #include <optional>
 
 #include "platform/Errors.h"
-#include "platform/InputFile.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/WaveMixer.h"
 
 namespace qb {
@@ -14,7 +14,7 @@ constexpr std::int64_t kRiffTagBytes = 4;
 // sound: the rest of the game behaves the same either way. Through the game's reader, so that
 // a FIFO at a wave's name is refused at once rather than waited on.
 WaveHandle SilentWaveMixer::LoadWave(const std::string& fileName) {
-  InputFile in(fileName);
+  ReadOnlyFile in(fileName);
   if (!in.IsOpen()) throw SoundError(FileProblem{FileFault::ReadWave, in.Why(), fileName});
   // Only the file's first bytes say whether it is a wave.
   std::optional<std::string> start = in.ReadAll(kRiffTagBytes - 1);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/InputEvent.h"
 #include "platform/desktop/DialogBox.h"
 
 namespace qb {

@@ -18,8 +18,8 @@
 #include <map>
 #include <optional>
 
-#include "platform/desktop/SdlOwners.h"
 #include "platform/desktop/PadInput.h"
+#include "platform/desktop/SdlOwners.h"
 
 namespace qb {
 

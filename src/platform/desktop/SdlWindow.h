@@ -10,9 +10,9 @@
 
 #include "platform/Viewport.h"
 #include "platform/Window.h"
-#include "platform/desktop/SdlOwners.h"
 #include "platform/desktop/DialogBox.h"
 #include "platform/desktop/Presenter.h"
+#include "platform/desktop/SdlOwners.h"
 #include "platform/desktop/SdlPads.h"
 
 namespace qb {

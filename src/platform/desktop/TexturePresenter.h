@@ -1,8 +1,8 @@
 #pragma once
 #include <SDL.h>
 
-#include "platform/desktop/SdlOwners.h"
 #include "platform/desktop/Presenter.h"
+#include "platform/desktop/SdlOwners.h"
 
 namespace qb {
 

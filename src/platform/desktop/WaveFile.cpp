@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/Errors.h"
-#include "platform/InputFile.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/core/LittleEndian.h"
 #include "platform/desktop/ChannelMixer.h"
 #include "platform/desktop/SdlOwners.h"
@@ -31,7 +31,7 @@ constexpr std::uint16_t kExtensible = 0xFFFE;
 }
 
 std::vector<std::uint8_t> ReadWhole(const std::string& fileName) {
-  InputFile in(fileName);
+  ReadOnlyFile in(fileName);
   if (!in.IsOpen()) Fail(fileName, in.Why());
   std::optional<std::string> content = in.ReadAll(kMaxFileBytes);
   if (!content) Fail(fileName, in.Why());

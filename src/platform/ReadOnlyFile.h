@@ -10,16 +10,16 @@ namespace qb {
 // device or a folder standing at one of the game's names would make the reading wait for ever
 // or read something that never ends, so it is refused at once, the way a file that is not
 // there is.
-class InputFile {
+class ReadOnlyFile {
  public:
-  explicit InputFile(const std::string& path);
+  explicit ReadOnlyFile(const std::string& path);
   // Standard input, as qb-replay reads a script from a pipe: anything that can be read, up to
   // the limit; never closed here.
   struct StandardInputTag {};
-  explicit InputFile(StandardInputTag);
-  ~InputFile();
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
+  explicit ReadOnlyFile(StandardInputTag);
+  ~ReadOnlyFile();
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
   // Why the file is not open, or why the last read failed: the system's reason, or what

@@ -1,4 +1,4 @@
-#include "platform/InputFile.h"
+#include "platform/ReadOnlyFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,12 +11,12 @@
 
 namespace qb {
 
-void InputFile::Fail(int error) {
+void ReadOnlyFile::Fail(int error) {
   error_ = error;
   why_ = SystemReason(error);
 }
 
-InputFile::InputFile(const std::string& path) {
+ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   // Looked at before it is opened: opening a device can do something of its own, and a FIFO
   // opened the ordinary way waits for a writer.
   struct stat st;
@@ -49,7 +49,7 @@ InputFile::InputFile(const std::string& path) {
   size_ = st.st_size;
 }
 
-InputFile::InputFile(StandardInputTag) : fd_(STDIN_FILENO), owned_(false) {
+ReadOnlyFile::ReadOnlyFile(StandardInputTag) : fd_(STDIN_FILENO), owned_(false) {
   struct stat st;
   if (::fstat(fd_, &st) != 0) {
     Fail(errno);
@@ -65,11 +65,11 @@ InputFile::InputFile(StandardInputTag) : fd_(STDIN_FILENO), owned_(false) {
   size_ = S_ISREG(st.st_mode) ? st.st_size : 0;
 }
 
-InputFile::~InputFile() {
+ReadOnlyFile::~ReadOnlyFile() {
   if (fd_ >= 0 && owned_) ::close(fd_);
 }
 
-std::optional<std::string> InputFile::ReadAll(std::int64_t limit) {
+std::optional<std::string> ReadOnlyFile::ReadAll(std::int64_t limit) {
   if (fd_ < 0) return std::nullopt;
   std::string content;
   const std::int64_t most = limit + 1;
@@ -90,7 +90,7 @@ std::optional<std::string> InputFile::ReadAll(std::int64_t limit) {
   return content;
 }
 
-int InputFile::Release() {
+int ReadOnlyFile::Release() {
   int fd = fd_;
   fd_ = -1;
   return fd;
