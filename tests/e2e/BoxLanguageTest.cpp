@@ -6,6 +6,7 @@
 
 #include "e2e/Harness.h"
 #include "platform/Cp932.h"
+#include "shell/PictureSize.h"
 #include "support/JapaneseLocale.h"
 
 namespace qb::e2e {
@@ -46,7 +47,7 @@ TEST_P(BoxLanguage, TheErrorBoxSpeaksTheLocalesLanguageAndSaysTheSameOnStandardE
   text = text.substr(0, text.find("\nqb: "));
   while (!text.empty() && text.back() == '\n') text.pop_back();
   EXPECT_NE(text.find((game.Dir() / "dat" / "my.dat").string()), std::string::npos) << text;
-  const DialogBox box(BoxKind::Error, CodePointsFromUtf8(text), 512, 384);
+  const DialogBox box(BoxKind::Error, CodePointsFromUtf8(text), kPictureWidth, kPictureHeight);
   EXPECT_TRUE(PollPicture(x, *r, Ms(3000), shot, [&](const Shot& s) { return ShowsBox(s, box); }))
       << "the box does not show " << text;
   Keep(shot, std::string("error-box-") + GetParam().Name);

@@ -14,6 +14,7 @@
 #include "platform/FileFaults.h"
 #include "platform/desktop/DialogBox.h"
 #include "shell/CommandLine.h"
+#include "shell/PictureSize.h"
 #include "support/JapaneseLocale.h"
 
 namespace qb {
@@ -85,7 +86,7 @@ TEST(Messages, ABoxBreaksLinesBetweenWordsAndShortensALongPathInItsMiddle) {
       "/home/a-player-with-a-long-name/.local/share/some/deeply/nested/folders/that/go/on/and/"
       "on/qb/dat/my.dat";
   const std::string message = "セーブファイルに書き込めません: 許可がありません: " + longPath;
-  const DialogBox box(BoxKind::Error, CodePointsFromUtf8(message), 512, 384);
+  const DialogBox box(BoxKind::Error, CodePointsFromUtf8(message), kPictureWidth, kPictureHeight);
   ASSERT_GE(box.Lines().size(), 2u);
   EXPECT_TRUE(box.Lines()[0].starts_with(U"セーブファイルに書き込めません"))
       << "the fault does not come first";
@@ -108,7 +109,7 @@ TEST(Messages, ABoxBreaksLinesBetweenWordsAndShortensALongPathInItsMiddle) {
   for (int width : {230, 260, 300}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.text + " at " + std::to_string(width));
-      const DialogBox narrow(BoxKind::Message, CodePointsFromUtf8(c.text), width, 384);
+      const DialogBox narrow(BoxKind::Message, CodePointsFromUtf8(c.text), width, kPictureHeight);
       int found = 0;
       for (const std::u32string& line : narrow.Lines()) {
         if (line.find(c.whole) != std::u32string::npos) ++found;
