@@ -2,7 +2,7 @@
 # fresh Debian 12 machine.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build build-test assets clean package
+.PHONY: run test bench deps build build-test assets clean package lint
 
 deps:
 	bash scripts/install-deps.sh
@@ -65,9 +65,19 @@ package: deps
 	rm -f build/qb_*.deb
 	mv build-package/qb_*.deb build/
 
+# clang-tidy with the checks of .clang-tidy over every source a build compiles (the game, the
+# tools, the tests and the benchmarks; build-lint/ is only configured, never built), then
+# clang-format's check of every C++ file in the tree. Not part of make test: at six jobs it
+# takes about four minutes, longer than the whole suite.
+lint:
+	bash scripts/install-deps.sh --lint
+	cmake -S . -B build-lint -DQB_BENCH=ON >/dev/null
+	run-clang-tidy-14 -p build-lint -j $(JOBS) -quiet
+	git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run --Werror
+
 # Rebuilds the pictures, sounds and names from their readable sources in assets/.
 assets: build
 	./build/qb-assetgen assets
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-package
+	rm -rf build build-test build-bench build-fuzz build-package build-lint

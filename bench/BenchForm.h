@@ -19,7 +19,7 @@ class BenchForm {
       : dir_(Assets()),
         form_(HeadlessFormServices(services_, PortableFolders(dir_.Path().string()))) {
     std::mt19937 rng(7);
-    for (int i = 0; i < 100000; ++i) services_.Random.Push(rng() % 1000);
+    for (int i = 0; i < 100000; ++i) services_.Random.Push(static_cast<std::int64_t>(rng() % 1000));
     RunHandler(form_, [&] { form_.FormCreate(); });
   }
 

@@ -29,7 +29,8 @@ constexpr int kSettleRuns = 100;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// An exception that escapes ends the soak with its message, which is all a measurement can do.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   const int runs = argc > 1 ? std::atoi(argv[1]) : 10000;
   const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1;
   if (runs < kSettleRuns) {
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
     if (run % 500 == 0) player.RemovePlayRecords();
     if (run == kSettleRuns) settled = ResidentBytes();
     if (run % 1000 == 0) {
-      std::printf("soak: %5d runs, resident %.2f MB\n", run, ResidentBytes() / 1048576.0);
+      std::printf("soak: %5d runs, resident %.2f MB\n", run,
+                  static_cast<double>(ResidentBytes()) / 1048576.0);
       std::fflush(stdout);
     }
   }

@@ -21,6 +21,10 @@ fi
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(python3)
 fi
+# `make lint` runs clang-tidy and clang-format, both of version 14.
+if [[ "${1:-}" == "--lint" ]]; then
+  packages+=(clang-tidy-14 clang-format-14)
+fi
 # `make package` computes the package's dependencies with dpkg-shlibdeps, which finds the
 # binaries with file(1).
 if [[ "${1:-}" == "--package" ]]; then

@@ -9,7 +9,8 @@
 
 namespace qb {
 
-const std::vector<QuestionSource>& QuestionnaireTable() {
+// A table of data, as long as the questionnaire, with no logic in it.
+const std::vector<QuestionSource>& QuestionnaireTable() {  // NOLINT(readability-function-size)
   // clang-format off
   static const std::vector<QuestionSource> table = {
     // 1: Years with the circle: sets the starting level.

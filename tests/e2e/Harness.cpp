@@ -39,6 +39,7 @@ bool Near(Rgb a, Rgb b, int tolerance) {
 
 std::vector<char*> Argv(const std::vector<std::string>& args) {
   std::vector<char*> v;
+  v.reserve(args.size() + 1);
   for (const std::string& a : args) v.push_back(const_cast<char*>(a.c_str()));
   v.push_back(nullptr);
   return v;

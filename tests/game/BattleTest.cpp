@@ -19,7 +19,7 @@ struct BattleFixture : FormFixture {
     Click(10, 10);  // pose question 7
   }
   // Picks answer 3 of question 7 (no draw of its own) and starts a battle at scene 8.
-  void StartBattle(std::vector<std::int64_t> enemy) {
+  void StartBattle(const std::vector<std::int64_t>& enemy) {
     Random.Push(0);  // the battle draw
     Random.Append(enemy);
     Pick(3);
@@ -30,7 +30,7 @@ struct BattleFixture : FormFixture {
     Click(10, 10);
   }
   // Picks a command row, with the draws the command itself takes.
-  void Command(int row, std::vector<std::int64_t> draws = {}) {
+  void Command(int row, const std::vector<std::int64_t>& draws = {}) {
     Random.Append(draws);
     Random.Append({1, 1});
     Pick(row);

@@ -164,7 +164,8 @@ TEST_P(AssetsTest, CommittedFileHasTheShapeTheGameReads) {
       EXPECT_EQ(U16(format, 14), 16u) << "16 bits";
       const std::uint32_t rate = U32(format, 4);
       ASSERT_GT(rate, 0u);
-      const double seconds = double(data.size() / 2) / rate;
+      const std::size_t samples = data.size() / 2;
+      const double seconds = double(samples) / rate;
       EXPECT_GE(seconds, 0.05);
       EXPECT_LE(seconds, 1.5);
       ASSERT_GE(data.size(), 4u);

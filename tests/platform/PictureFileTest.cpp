@@ -147,7 +147,7 @@ TEST_F(PictureFileTest, UnusableFilesThrowAndLeaveTheBitmapAsItWas) {
     Pattern(64, 48).SaveToFile(path);
     good = Read(path);
   }
-  Bytes cutOff(good.begin(), good.begin() + good.size() / 2);
+  Bytes cutOff(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
   Bytes headerOnly(good.begin(), good.begin() + 20);
   // The header that makes SDL allocate 2.6 GB, in a file of 9 KB.
   Bytes huge = MakeBmp(30000, 30000, 24, 9000);

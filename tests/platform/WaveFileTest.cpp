@@ -95,7 +95,8 @@ TEST_F(WaveFileTest, MonoAtHalfTheRateBecomesStereoAndKeepsItsEnd) {
   WaveHandle w = ReadWaveFile(Write("mono.wav", MakeWav({1, 1, 22050, 16}, samples)), 44100);
   std::vector<std::int16_t> out = Frames(w);
   ASSERT_EQ(out.size() % 2, 0u);
-  EXPECT_NEAR(static_cast<double>(out.size() / 2), 2.0 * frames, 8.0);
+  const std::size_t stereoFrames = out.size() / 2;
+  EXPECT_NEAR(static_cast<double>(stereoFrames), 2.0 * frames, 8.0);
   // Well inside the sound and near its end, both sides carry the level.
   for (std::size_t at : {out.size() / 2, out.size() - 40}) {
     EXPECT_NEAR(out[at], 8000, 400) << "at " << at;

@@ -56,6 +56,7 @@ TEST(FrameLoop, IntervalRule) {
   };
   std::vector<Tick> hourBack;
   // The clock goes back an hour: twenty frames, none of them checks.
+  hourBack.reserve(22);
   for (int i = 0; i < 20; ++i) hourBack.push_back({-3600.0 + 0.1 * i, 90});
   hourBack.push_back({0.5, 90});    // still before the next check
   hourBack.push_back({1.02, 103});  // 22 frames: 13 too many

@@ -157,6 +157,7 @@ Replayed Replay(const std::string& script, const std::string& draws) {
 
 TEST(Recorder, WritesEachEventThatReachedTheFormAsItsLine) {
   std::vector<std::int64_t> values;
+  values.reserve(300);
   for (int i = 0; i < 300; ++i) values.push_back(7 * i + 3);
   ScriptedRandom source(values);
   LiveSession s(source);

@@ -100,7 +100,8 @@ class SoakPlayer {
 
     auto topUp = [&] {
       while (random.Left() < 64) {
-        std::int64_t v = options_.DrawBound ? rng_() % options_.DrawBound : rng_();
+        auto v =
+            static_cast<std::int64_t>(options_.DrawBound ? rng_() % options_.DrawBound : rng_());
         random.Push(v);
         draws << v << '\n';
       }

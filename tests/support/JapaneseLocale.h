@@ -14,7 +14,7 @@ inline constexpr char kJapaneseLocale[] = "ja_JP.UTF-8";
 
 // The LOCPATH that holds ja_JP.UTF-8; empty when it could not be made.
 inline std::string JapaneseLocalePath() {
-  const std::string dir = std::string(QB_BINARY_DIR) + "/test-locales";
+  std::string dir = std::string(QB_BINARY_DIR) + "/test-locales";
   const std::string made = dir + "/" + kJapaneseLocale;
   struct stat s;
   if (::stat((made + "/LC_MESSAGES").c_str(), &s) == 0) return dir;

@@ -49,7 +49,8 @@ void Image::DitheredRamp(int top, int bottom, const std::vector<Rgb>& stops) {
     const int fraction = position - index * 16;
     for (int x = 0; x < width_; ++x) {
       const bool upper = segments > 0 && Bayer(x, y) < fraction;
-      Set(x, y, stops[std::size_t(index + (upper ? 1 : 0))]);
+      const int stop = index + (upper ? 1 : 0);
+      Set(x, y, stops[std::size_t(stop)]);
     }
   }
 }

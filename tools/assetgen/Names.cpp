@@ -244,6 +244,7 @@ constexpr std::string_view kNames = R"(
 
 std::string Cp932FromUtf8(std::string_view utf8) {
   iconv_t converter = iconv_open("CP932", "UTF-8");
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's value for a failure
   if (converter == iconv_t(-1)) throw std::runtime_error("this system's iconv lacks CP932");
   std::string in(utf8);
   std::string out(in.size() * 2 + 16, '\0');

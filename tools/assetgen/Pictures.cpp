@@ -145,7 +145,8 @@ void DrawTitle(Image& canvas, int x0, int y0, int cell) {
           const int position = y * 4 * 16 / mask.height;
           const int index = std::min(position / 16, 3);
           const bool upper = Bayer(px, py) < position - index * 16;
-          canvas.Set(px, py, fill[std::size_t(index + (upper ? 1 : 0))]);
+          const int stop = index + (upper ? 1 : 0);
+          canvas.Set(px, py, fill[std::size_t(stop)]);
         }
       } else if (near(x, y, 1)) {
         canvas.Set(px, py, outline);

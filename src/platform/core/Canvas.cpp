@@ -162,7 +162,8 @@ Canvas::LineShape Canvas::MakeShape(int dx, int dy, int w, bool withStart) {
   const int x1 = dx, y1 = dy;
   shape.First = std::min(0, y1) + lo;
   const int last = std::max(0, y1) + lo + w - 1;
-  shape.Rows.assign(static_cast<std::size_t>(last - shape.First + 1), RowSpan{});
+  const int rows = last - shape.First + 1;
+  shape.Rows.assign(static_cast<std::size_t>(rows), RowSpan{});
   // Each piece must touch what its row holds already; then the row's union stays one span.
   auto add = [&](int row, int left, int right) {
     RowSpan& s = shape.Rows[static_cast<std::size_t>(row - shape.First)];

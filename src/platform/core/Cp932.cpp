@@ -17,6 +17,7 @@ namespace {
 // An iconv descriptor, opened once per direction and reused; closed at exit.
 iconv_t Open(const char* to, const char* from) {
   iconv_t cd = iconv_open(to, from);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's value for a failure
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     // EINVAL alone says the conversion is not there; anything else (no descriptor or no
     // memory left) is the system's own reason, which a start that fails here must name. The

@@ -86,6 +86,7 @@ bool SurfacePresenter::Show(const std::uint8_t* picture, const Viewport& v,
     drawnWhole_ = target;
   } else {
     std::vector<SDL_Rect> rects;
+    rects.reserve(areas.size());
     for (const PixelRect& a : areas) rects.push_back(SDL_Rect{a.X, a.Y, a.W, a.H});
     if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
       return Fail("the window surface");

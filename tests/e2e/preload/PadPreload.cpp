@@ -87,7 +87,7 @@ void Run(const std::string& line) {
   }
 }
 
-void ReadCommands(std::string fifo) {
+void ReadCommands(const std::string& fifo) {
   for (;;) {
     // Opened again after each writer: a test may write its lines in several goes.
     FILE* f = std::fopen(fifo.c_str(), "r");
