@@ -308,8 +308,7 @@ TEST_F(PresenterTest, AWindowThatCanShowNothingSaysSoSavesAndEnds) {
         }
         std::_Exit(2);  // never gave up
       },
-      testing::ExitedWithCode(1),
-      "qb: cannot show the picture: no surface for now\n");
+      testing::ExitedWithCode(1), "qb: cannot show the picture: no surface for now\n");
   EXPECT_TRUE(std::filesystem::exists(saved)) << "saved before the end";
 }
 
