@@ -6,7 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Folders.h"
-#include "platform/InputFile.h"
+#include "platform/ReadOnlyFile.h"
 #include "replay/Replay.h"
 #include "shell/Recorder.h"
 #include "storage/SaveFiles.h"
@@ -38,9 +38,9 @@ bool IsStandardInput(const std::optional<std::string>& file) {
 std::string ReadInput(const std::optional<std::string>& file, FileFault fault) {
   const bool standard = IsStandardInput(file);
   const std::string shown = standard ? "(standard input)" : *file;
-  std::optional<InputFile> in;
+  std::optional<ReadOnlyFile> in;
   if (standard) {
-    in.emplace(InputFile::StandardInputTag{});
+    in.emplace(ReadOnlyFile::StandardInputTag{});
   } else {
     in.emplace(*file);
   }
