@@ -23,6 +23,7 @@
 #include "replay/WatchControls.h"
 #include "replay/WatchOverlay.h"
 #include "shell/Recorder.h"
+#include "shell/RunHandler.h"
 #include "shell/Startup.h"
 #include "shell/TForm1.h"
 #include "storage/SaveFiles.h"

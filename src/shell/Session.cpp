@@ -1,7 +1,7 @@
 #include "shell/Session.h"
 
 #include "platform/Errors.h"
-#include "shell/Application.h"
+#include "shell/RunHandler.h"
 
 namespace qb {
 
