@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/headless/Headless.h"
-#include "shell/RunHandler.h"
 #include "shell/HeadlessForm.h"
+#include "shell/RunHandler.h"
 #include "shell/TForm1.h"
 #include "soak/SoakPlayer.h"
 

@@ -25,9 +25,9 @@
 #include "platform/desktop/WaveFile.h"
 #include "platform/headless/Headless.h"
 #include "replay/Replay.h"
-#include "shell/RunHandler.h"
 #include "shell/HeadlessForm.h"
 #include "shell/PictureSize.h"
+#include "shell/RunHandler.h"
 #include "shell/TForm1.h"
 #include "support/ProgramDir.h"
 

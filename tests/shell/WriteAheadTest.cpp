@@ -72,6 +72,7 @@ std::string PlaySession(FormFixture& dir, const std::string& log, int killAfter)
     if (++writes == killAfter) ::_exit(0);
   });
   std::vector<std::int64_t> values;
+  values.reserve(5000);
   for (int i = 0; i < 5000; ++i) values.push_back(7 * i + 3);
   ScriptedRandom source(values);
   FixedClock clock{45000.0};
@@ -177,8 +178,8 @@ TEST(WriteAhead, AKillAfterAnyWriteLeavesARecordingThatReplaysToTheFilesOnDisk) 
   for (int i = 0; i < static_cast<int>(writes.size()); ++i) {
     if (IsRecording(writes[static_cast<std::size_t>(i)])) continue;
     ++saves;
-    for (int k = std::max(1, i + 1 - kBefore); k <= std::min<int>(writes.size(), i + 1 + kAfter);
-         ++k)
+    for (int k = std::max(1, i + 1 - kBefore);
+         k <= std::min(static_cast<int>(writes.size()), i + 1 + kAfter); ++k)
       if (points.empty() || points.back() < k) points.push_back(k);
   }
   // The reset, the run's end and the close each write the save file and a record.

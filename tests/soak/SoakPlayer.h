@@ -22,9 +22,9 @@
 
 #include "platform/headless/Headless.h"
 #include "replay/Replay.h"
-#include "shell/RunHandler.h"
 #include "shell/HeadlessForm.h"
 #include "shell/PictureSize.h"
+#include "shell/RunHandler.h"
 #include "shell/TForm1.h"
 #include "support/ProgramDir.h"
 

@@ -7,8 +7,8 @@
 #include "platform/headless/Headless.h"
 #include "replay/Dispatch.h"
 #include "replay/Replay.h"
-#include "shell/RunHandler.h"
 #include "shell/HeadlessForm.h"
+#include "shell/RunHandler.h"
 #include "shell/TForm1.h"
 
 namespace qb::replay {
