@@ -54,17 +54,8 @@ for _ in $(seq 100); do
 done
 timeout -s KILL 2 xdotool getdisplaygeometry >/dev/null || { echo "resources: Xvfb did not start" >&2; exit 1; }
 
-# CPU time of every thread of a process so far, in nanoseconds.
-cpu_ns() {
-  local total=0 t
-  for t in /proc/"$1"/task/*/schedstat; do
-    read -r run _ <"$t" && total=$((total + run))
-  done
-  echo "$total"
-}
+source "$here/measure.sh"
 
-rss_kb() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status; }
-peak_kb() { awk '/^VmHWM:/ { print $2 }' /proc/"$1"/status; }
 
 # The program's process: the child of /usr/bin/time, or the started process itself.
 program_pid() {
@@ -111,7 +102,6 @@ stop() {
   wait "$runner" 2>/dev/null || true
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Start to first frame, the median of several starts.
 for ((i = 0; i < starts; ++i)); do
@@ -125,17 +115,6 @@ done
 game_first=$(median <"$work/game.starts")
 minimal_first=$(median <"$work/minimal.starts")
 
-# idle NAME: CPU over the idle period, in percent of one core, and resident memory at its end.
-idle() {
-  sleep 2
-  local before after
-  before=$(cpu_ns "$pid")
-  sleep "$idle_seconds"
-  after=$(cpu_ns "$pid")
-  cpu_pct=$(awk -v a="$before" -v b="$after" -v s="$idle_seconds" 'BEGIN { printf "%.2f", (b - a) / (s * 1e7) }')
-  rss=$(rss_kb "$pid")
-  peak=$(peak_kb "$pid")
-}
 
 # The largest resident memory of the program's whole life, from /usr/bin/time -v; empty
 # without it.

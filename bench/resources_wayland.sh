@@ -54,15 +54,7 @@ export SDL_AUDIODRIVER=dummy
 sh "$root/tests/e2e/wayland.sh" run "$compositor" swaymsg \
   'for_window [app_id="minimal-sdl"] floating enable' >/dev/null
 
-cpu_ns() {
-  local total=0 t
-  for t in /proc/"$1"/task/*/schedstat; do
-    read -r run _ <"$t" && total=$((total + run))
-  done
-  echo "$total"
-}
-rss_kb() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status; }
-peak_kb() { awk '/^VmHWM:/ { print $2 }' /proc/"$1"/status; }
+source "$here/measure.sh"
 
 # start NAME COMMAND...: starts a program under the probe; sets first_ms, pid, left, top and
 # runner.
@@ -93,7 +85,6 @@ stop() {
 
 input() { timeout -s KILL 10 python3 "$probe" input "$left" "$top" "$@"; }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 for ((i = 0; i < starts; ++i)); do
   start game "$work/game/qb"
@@ -106,16 +97,6 @@ done
 game_first=$(median <"$work/game.starts")
 minimal_first=$(median <"$work/minimal.starts")
 
-idle() {
-  sleep 2
-  local before after
-  before=$(cpu_ns "$pid")
-  sleep "$idle_seconds"
-  after=$(cpu_ns "$pid")
-  cpu_pct=$(awk -v a="$before" -v b="$after" -v s="$idle_seconds" 'BEGIN { printf "%.2f", (b - a) / (s * 1e7) }')
-  rss=$(rss_kb "$pid")
-  peak=$(peak_kb "$pid")
-}
 
 start game "$work/game/qb"
 # Start screen, title, greeting, question 1, as under Xvfb; the pointer rests on the second row.

@@ -49,15 +49,7 @@ for _ in $(seq 100); do
 done
 timeout -s KILL 2 xdotool getdisplaygeometry >/dev/null || { echo "watch: Xvfb did not start" >&2; exit 1; }
 
-# CPU time of every thread of a process so far, in nanoseconds.
-cpu_ns() {
-  local total=0 t
-  for t in /proc/"$1"/task/*/schedstat; do
-    read -r run _ <"$t" && total=$((total + run))
-  done
-  echo "$total"
-}
-rss_kb() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status; }
+source "$here/measure.sh"
 window_of() {
   local w
   for _ in $(seq 400); do
