@@ -11,6 +11,7 @@
 #include "platform/headless/Headless.h"
 #include "shell/RunHandler.h"
 #include "shell/TForm1.h"
+#include "support/AnswerRows.h"
 #include "support/TempDir.h"
 
 namespace qb::test {
@@ -42,7 +43,7 @@ class FormFixture : public HeadlessServices {
   void Click(int x, int y);
   void RightClick(int x, int y);
   // Clicks the middle of answer row k (1 to 5).
-  void Pick(int row) { Click(100, 38 * row + 19); }
+  void Pick(int row) { Click(100, RowMiddle(row)); }
   void Frames(int n);
   void PressF1();
   void Close();
