@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "support/AnswerRows.h"
 #include "support/FormFixture.h"
 
 namespace qb::test {
@@ -79,7 +80,7 @@ TEST_P(RandomRuns, KeepTheInvariants) {
         f.RightClick(10, 10);
         continue;
       }
-      int y = form.AnswerMode == 1 ? 38 * static_cast<int>(1 + rng() % 5) + 5 : 300;
+      int y = form.AnswerMode == 1 ? RowTop(static_cast<int>(1 + rng() % 5)) + 5 : 300;
       f.Click(10, y);
       if (form.AnswerMode == 1 && before == form.Scene) continue;  // an empty row
       if (heldNineteen && before == 78 && form.AnswerIndex == 1) regranted = 1;

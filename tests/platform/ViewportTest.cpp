@@ -1,5 +1,6 @@
 #include "platform/Viewport.h"
 #include "shell/PictureSize.h"
+#include "support/AnswerRows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,10 @@
 
 namespace qb {
 namespace {
+
+using test::kBarMiddle;
+using test::RowMiddle;
+using test::RowTop;
 
 struct Probe {
   int X, Y;                           // window units
@@ -56,8 +61,8 @@ TEST(ViewportTest, FitsAndMapsEveryLayout) {
         {1567, 1175, PicturePoint{511, 383}},
         {1568, 1175, kOutside},
         // y 38 of the picture is the first pixel of the first answer row.
-        {32 + 3 * 100, 24 + 3 * 38, PicturePoint{100, 38}},
-        {32 + 3 * 100, 24 + 3 * 38 - 1, PicturePoint{100, 37}}}},
+        {32 + 3 * 100, 24 + 3 * RowTop(1), PicturePoint{100, RowTop(1)}},
+        {32 + 3 * 100, 24 + 3 * RowTop(1) - 1, PicturePoint{100, RowTop(1) - 1}}}},
       {"wide screen, height decides", 2560, 1440, 2560, 1440, 3, 512, 144,
        {{512, 144, PicturePoint{0, 0}}, {511, 144, kOutside}, {2047, 1295, PicturePoint{511, 383}}}},
       {"odd pixel left over", 1025, 769, 1025, 769, 2, 0, 0,
@@ -89,8 +94,9 @@ TEST(ViewportTest, FitsAndMapsEveryLayout) {
     }
     // A pointer put on a picture pixel (a key moving the bar) lands on that pixel again,
     // wherever the layout shows it.
-    for (const PicturePoint at : {PicturePoint{0, 0}, PicturePoint{165, 57}, PicturePoint{165, 209},
-                                  PicturePoint{256, 192}, PicturePoint{511, 383}}) {
+    for (const PicturePoint at :
+         {PicturePoint{0, 0}, PicturePoint{kBarMiddle, RowMiddle(1)},
+          PicturePoint{kBarMiddle, RowMiddle(5)}, PicturePoint{256, 192}, PicturePoint{511, 383}}) {
       const PicturePoint w = v.ToWindow(at);
       if (w.X < 0 || w.Y < 0 || w.X >= l.WindowW || w.Y >= l.WindowH) continue;  // cut off
       EXPECT_EQ(v.ToPicture(w.X, w.Y), at) << "pixel " << at.X << ", " << at.Y;

@@ -17,6 +17,7 @@
 #include "shell/PictureSize.h"
 #include "shell/Recorder.h"
 #include "shell/Session.h"
+#include "support/AnswerRows.h"
 #include "support/FormFixture.h"
 
 namespace qb::test {
@@ -143,7 +144,7 @@ class ControllerPlay : public ::testing::Test {
     pad.Button(b, false);
     Play(100);
   }
-  int BarRow() const { return form.MouseY / kAnswerRowHeight; }
+  int BarRow() const { return RowOf(form.MouseY); }
 
   OffscreenSdl sdl;
   std::optional<SdlWindow> window;
@@ -173,7 +174,7 @@ TEST_F(ControllerPlay, FromTheStartScreenToAFirstAnswerAndTheRecordingReplaysToT
   // repeats to the last row and back to the first.
   Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   EXPECT_GE(BarRow(), 1);
-  EXPECT_LE(BarRow(), kAnswerRows);
+  EXPECT_LE(BarRow(), kRowCount);
   pad.StickY(32767);
   Play(1500);
   pad.StickY(0);

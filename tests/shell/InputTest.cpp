@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/AnswerRows.h"
 #include "support/FormFixture.h"
 
 namespace qb::test {
@@ -25,15 +26,16 @@ TEST(Input, OnlyANonEmptyAnswerRowIsPicked) {
     int y;
     bool picked;
   };
-  for (Case c : {Case{37, false}, Case{38, true}, Case{75, true}, Case{76, true}, Case{114, false},
-                 Case{227, false}, Case{228, false}, Case{383, false}}) {
+  for (Case c : {Case{RowTop(1) - 1, false}, Case{RowTop(1), true}, Case{RowTop(2) - 1, true},
+                 Case{RowTop(2), true}, Case{RowTop(3), false}, Case{kBelowRows - 1, false},
+                 Case{kBelowRows, false}, Case{383, false}}) {
     QuestionFixture f;
     f.Random.Append({1, 1, 1});
     f.Click(200, c.y);
     EXPECT_EQ(f.Form().AnswerMode == 0, c.picked) << "y = " << c.y;
     EXPECT_EQ(f.Sounds.empty(), !c.picked) << "y = " << c.y;
     // Even an ignored click sets the answer index from the row.
-    EXPECT_EQ(f.Form().AnswerIndex, c.y / 38);
+    EXPECT_EQ(f.Form().AnswerIndex, RowOf(c.y));
     EXPECT_EQ(f.Form().Scene, c.picked ? 7 : 6);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/KeyboardPlay.h"
+#include "support/AnswerRows.h"
 
 namespace qb::test {
 namespace {
@@ -12,6 +13,9 @@ PointerAction PointAndClick(int x, int y) { return {true, true, MouseButton::Lef
 PointerAction ClickAt(int x, int y, MouseButton b = MouseButton::Left) {
   return {false, true, b, {x, y}};
 }
+// The keys aim at the bar's middle on a row.
+PointerAction MoveToRow(int k) { return MoveTo(kBarMiddle, RowMiddle(k)); }
+PointerAction PickRow(int k) { return PointAndClick(kBarMiddle, RowMiddle(k)); }
 const PointerAction kNothing{};
 // Which rows hold a choice: a battle's five commands, a question of two answers, a question
 // with a gap, and a road event or a story line, which poses none.
@@ -33,46 +37,46 @@ TEST(KeyboardPlay, EachKeyStandsForOneMouseAction) {
   // clang-format off
   const Case cases[] = {
       // 1 to 5 point at the middle of their row and click there, wherever the bar was.
-      {"1",                     VK_1, false, 0,   somewhere, PointAndClick(165, 57)},
-      {"2",                     VK_2, false, 200, somewhere, PointAndClick(165, 95)},
-      {"3",                     VK_3, false, 133, somewhere, PointAndClick(165, 133)},
-      {"4",                     VK_4, false, 0,   somewhere, PointAndClick(165, 171)},
-      {"5",                     VK_5, false, 383, somewhere, PointAndClick(165, 209)},
+      {"1",                     VK_1, false, 0,              somewhere, PickRow(1)},
+      {"2",                     VK_2, false, 200,            somewhere, PickRow(2)},
+      {"3",                     VK_3, false, RowMiddle(3),   somewhere, PickRow(3)},
+      {"4",                     VK_4, false, 0,              somewhere, PickRow(4)},
+      {"5",                     VK_5, false, 383,            somewhere, PickRow(5)},
       // The keypad's digits are the same keys.
-      {"keypad 1",              VK_NUMPAD1, false, 0,   somewhere, PointAndClick(165, 57)},
-      {"keypad 3",              VK_NUMPAD3, false, 0,   somewhere, PointAndClick(165, 133)},
-      {"keypad 5",              VK_NUMPAD5, false, 0,   somewhere, PointAndClick(165, 209)},
-      {"keypad 5 held",         VK_NUMPAD5, true,  0,   somewhere, kNothing},
+      {"keypad 1",              VK_NUMPAD1, false, 0,              somewhere, PickRow(1)},
+      {"keypad 3",              VK_NUMPAD3, false, 0,              somewhere, PickRow(3)},
+      {"keypad 5",              VK_NUMPAD5, false, 0,              somewhere, PickRow(5)},
+      {"keypad 5 held",         VK_NUMPAD5, true,  0,              somewhere, kNothing},
       // Up and Down: the middle of the row next to the bar's (MouseY div 38).
-      {"Down from row 2",       VK_DOWN, false, 76,  somewhere, MoveTo(165, 133)},
-      {"Down from row 2's end", VK_DOWN, false, 113, somewhere, MoveTo(165, 133)},
-      {"Up from row 3",         VK_UP,   false, 114, somewhere, MoveTo(165, 95)},
-      {"Up from row 5",         VK_UP,   false, 227, somewhere, MoveTo(165, 171)},
+      {"Down from row 2",       VK_DOWN, false, RowTop(2),      somewhere, MoveToRow(3)},
+      {"Down from row 2's end", VK_DOWN, false, RowTop(3) - 1,  somewhere, MoveToRow(3)},
+      {"Up from row 3",         VK_UP,   false, RowTop(3),      somewhere, MoveToRow(2)},
+      {"Up from row 5",         VK_UP,   false, kBelowRows - 1, somewhere, MoveToRow(4)},
       // The edges: into the rows from above and below, never past row 1 or row 5.
-      {"Down from above row 1", VK_DOWN, false, 37,  somewhere, MoveTo(165, 57)},
-      {"Up from above row 1",   VK_UP,   false, 0,   somewhere, MoveTo(165, 57)},
-      {"Up on row 1",           VK_UP,   false, 38,  somewhere, MoveTo(165, 57)},
-      {"Down on row 5",         VK_DOWN, false, 190, somewhere, MoveTo(165, 209)},
-      {"Up from below row 5",   VK_UP,   false, 228, somewhere, MoveTo(165, 209)},
-      {"Down from below row 5", VK_DOWN, false, 383, somewhere, MoveTo(165, 209)},
+      {"Down from above row 1", VK_DOWN, false, RowTop(1) - 1,  somewhere, MoveToRow(1)},
+      {"Up from above row 1",   VK_UP,   false, 0,              somewhere, MoveToRow(1)},
+      {"Up on row 1",           VK_UP,   false, RowTop(1),      somewhere, MoveToRow(1)},
+      {"Down on row 5",         VK_DOWN, false, RowTop(5),      somewhere, MoveToRow(5)},
+      {"Up from below row 5",   VK_UP,   false, kBelowRows,     somewhere, MoveToRow(5)},
+      {"Down from below row 5", VK_DOWN, false, 383,            somewhere, MoveToRow(5)},
       // Enter, Space and I act where the pointer was left, not where the bar is.
-      {"Enter",                 VK_RETURN, false, 95, somewhere, ClickAt(400, 300)},
-      {"Space",                 VK_SPACE,  false, 95, {7, 9},    ClickAt(7, 9)},
-      {"I",                     VK_I,      false, 95, somewhere, ClickAt(400, 300, MouseButton::Right)},
+      {"Enter",                 VK_RETURN, false, RowMiddle(2),   somewhere, ClickAt(400, 300)},
+      {"Space",                 VK_SPACE,  false, RowMiddle(2),   {7, 9},    ClickAt(7, 9)},
+      {"I",                     VK_I,      false, RowMiddle(2),   somewhere, ClickAt(400, 300, MouseButton::Right)},
       // A held click key clicks once; Up and Down go on moving.
-      {"1 held",                VK_1,      true, 0,   somewhere, kNothing},
-      {"Enter held",            VK_RETURN, true, 95,  somewhere, kNothing},
-      {"Space held",            VK_SPACE,  true, 95,  somewhere, kNothing},
-      {"I held",                VK_I,      true, 95,  somewhere, kNothing},
-      {"Down held",             VK_DOWN,   true, 76,  somewhere, MoveTo(165, 133)},
-      {"Up held",               VK_UP,     true, 76,  somewhere, MoveTo(165, 57)},
+      {"1 held",                VK_1,      true, 0,              somewhere, kNothing},
+      {"Enter held",            VK_RETURN, true, RowMiddle(2),   somewhere, kNothing},
+      {"Space held",            VK_SPACE,  true, RowMiddle(2),   somewhere, kNothing},
+      {"I held",                VK_I,      true, RowMiddle(2),   somewhere, kNothing},
+      {"Down held",             VK_DOWN,   true, RowTop(2),      somewhere, MoveToRow(3)},
+      {"Up held",               VK_UP,     true, RowTop(2),      somewhere, MoveToRow(1)},
       // Keys of no keyboard play go to the form's key handler, F1 among them.
-      {"F1",                    VK_F1,     false, 95, somewhere, std::nullopt},
-      {"6",                     0x36,      false, 95, somewhere, std::nullopt},
-      {"0",                     0x30,      false, 95, somewhere, std::nullopt},
-      {"keypad 6",              0x66,      false, 95, somewhere, std::nullopt},
-      {"Left",                  0x25,      false, 95, somewhere, std::nullopt},
-      {"J",                     0x4A,      false, 95, somewhere, std::nullopt},
+      {"F1",                    VK_F1,     false, RowMiddle(2),   somewhere, std::nullopt},
+      {"6",                     0x36,      false, RowMiddle(2),   somewhere, std::nullopt},
+      {"0",                     0x30,      false, RowMiddle(2),   somewhere, std::nullopt},
+      {"keypad 6",              0x66,      false, RowMiddle(2),   somewhere, std::nullopt},
+      {"Left",                  0x25,      false, RowMiddle(2),   somewhere, std::nullopt},
+      {"J",                     0x4A,      false, RowMiddle(2),   somewhere, std::nullopt},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -107,11 +111,12 @@ TEST(KeyboardPlay, EachPadPressIsTheKeyItStandsFor) {
   for (const auto& [button, key] : cases) EXPECT_EQ(PadKey(button), key) << int(button);
   // Held: the D-pad's repeats move the bar on, a held south clicks no more.
   const PicturePoint pointer{100, 60};
-  EXPECT_EQ(KeyboardAction(PadKey(PadButton::Down), true, 76, pointer, kAllRows), MoveTo(165, 133));
-  EXPECT_EQ(KeyboardAction(PadKey(PadButton::South), false, 76, pointer, kAllRows),
+  EXPECT_EQ(KeyboardAction(PadKey(PadButton::Down), true, RowTop(2), pointer, kAllRows),
+            MoveToRow(3));
+  EXPECT_EQ(KeyboardAction(PadKey(PadButton::South), false, RowTop(2), pointer, kAllRows),
             ClickAt(100, 60));
-  EXPECT_EQ(KeyboardAction(PadKey(PadButton::South), true, 76, pointer, kAllRows), kNothing);
-  EXPECT_EQ(KeyboardAction(PadKey(PadButton::West), false, 76, pointer, kAllRows),
+  EXPECT_EQ(KeyboardAction(PadKey(PadButton::South), true, RowTop(2), pointer, kAllRows), kNothing);
+  EXPECT_EQ(KeyboardAction(PadKey(PadButton::West), false, RowTop(2), pointer, kAllRows),
             ClickAt(100, 60, MouseButton::Right));
 }
 
@@ -125,7 +130,8 @@ TEST(KeyboardPlay, UpAndDownStepOverRowsThatHoldNoChoice) {
     int mouseY;
     int row;  // where the pointer goes; 0: it stays
   };
-  const int row1 = 57, row2 = 95, row4 = 171, row5 = 209, below = 300, above = 10;
+  const int row1 = RowMiddle(1), row2 = RowMiddle(2), row4 = RowMiddle(4), row5 = RowMiddle(5);
+  const int below = 300, above = 10;
   // clang-format off
   const Case cases[] = {
       {"two answers: Down from row 1",      &kTwoAnswers, VK_DOWN, row1,  2},
@@ -153,7 +159,7 @@ TEST(KeyboardPlay, UpAndDownStepOverRowsThatHoldNoChoice) {
     EXPECT_FALSE(got->Clicks);
     EXPECT_EQ(got->Moves, c.row != 0);
     if (c.row != 0) {
-      EXPECT_EQ(got->At, AnswerRowMiddle(c.row));
+      EXPECT_EQ(got->At, (PicturePoint{kBarMiddle, RowMiddle(c.row)}));
     }
   }
 }

@@ -17,6 +17,7 @@
 #include "shell/PictureSize.h"
 #include "shell/Recorder.h"
 #include "shell/Session.h"
+#include "support/AnswerRows.h"
 #include "support/FormFixture.h"
 
 namespace qb::test {
@@ -184,7 +185,7 @@ TEST(Recorder, WritesEachEventThatReachedTheFormAsItsLine) {
   s.Key(VK_DOWN, true);
   s.Frames(1);
   s.Key(VK_I);
-  s.Press(MouseButton::Middle, 165, 171);
+  s.Press(MouseButton::Middle, kBarMiddle, RowMiddle(4));
   // Each line is in the file as soon as its step has run.
   EXPECT_EQ(Lines(Slurp(script)).back(), "middle 165 171");
   s.Close();
@@ -331,13 +332,17 @@ std::vector<Step> PlayWholeRuns(LiveSession& s, std::uint32_t seed, int runs) {
       switch (pick(4)) {
         case 0: act([&] { s.Key(VK_1 + k - 1); }); break;
         case 1:
-          act([&] { s.Press(MouseButton::Left, pick(kPictureWidth), 38 * k + pick(38)); });
+          act([&] {
+            s.Press(MouseButton::Left, pick(kPictureWidth), RowTop(k) + pick(kRowHeight));
+          });
           break;
-        case 2: act([&] { s.Press(MouseButton::Middle, pick(330), 38 * k + pick(38)); }); break;
+        case 2:
+          act([&] { s.Press(MouseButton::Middle, pick(kBarWidth), RowTop(k) + pick(kRowHeight)); });
+          break;
         default:
           // The bar to the row with Up and Down, held or not, then Enter or Space.
-          for (int presses = 0; presses < 8 && f.MouseY / 38 != k; ++presses) {
-            const int bar = f.MouseY / 38;
+          for (int presses = 0; presses < 8 && RowOf(f.MouseY) != k; ++presses) {
+            const int bar = RowOf(f.MouseY);
             act([&] { s.Key(bar > k ? VK_UP : VK_DOWN, pick(2) == 0); });
             if (pick(3) == 0) act([&] { s.Frames(1); });
           }

@@ -15,6 +15,7 @@
 #include "shell/InputRouter.h"
 #include "shell/Recorder.h"
 #include "shell/Session.h"
+#include "support/AnswerRows.h"
 #include "support/Apart.h"
 #include "support/FormFixture.h"
 
@@ -105,7 +106,7 @@ std::string PlaySession(FormFixture& dir, const std::string& log, int killAfter)
   frame();
   bool started = false;
   for (int i = 0; i < kMostClicks; ++i) {
-    deliver(InputEvent::Type::MouseDown, 100, 57);
+    deliver(InputEvent::Type::MouseDown, 100, RowMiddle(1));
     frame();
     if (form.Scene >= 0) started = true;
     if (started && form.Scene == -1) break;

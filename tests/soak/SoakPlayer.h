@@ -26,6 +26,7 @@
 #include "shell/PictureSize.h"
 #include "shell/RunHandler.h"
 #include "shell/TForm1.h"
+#include "support/AnswerRows.h"
 #include "support/ProgramDir.h"
 
 namespace qb::soak {
@@ -162,7 +163,10 @@ class SoakPlayer {
         for (int k = 1; k <= 5; ++k) {
           if (!form.Answer[k].empty()) rows.push_back(k);
         }
-        if (!rows.empty()) y = 38 * rows[rng_() % rows.size()] + static_cast<int>(rng_() % 38);
+        if (!rows.empty()) {
+          y = test::kRowHeight * rows[rng_() % rows.size()] +
+              static_cast<int>(rng_() % test::kRowHeight);
+        }
       }
       const bool middle = !options_.PlainClicks && rng_() % 16 == 0;
       script << (middle ? "middle " : "click ") << x << ' ' << y << '\n';

@@ -7,6 +7,7 @@ namespace qb::test {
 
 // Row k (1 to 5) is the band of picture rows [38k, 38k + 38); row 0 is the narration's line.
 constexpr int kRowHeight = 38;
+constexpr int kRowCount = 5;
 // The grey bar under the row the pointer is on reaches from x 0 to this.
 constexpr int kBarWidth = 330;
 
@@ -14,6 +15,8 @@ constexpr int RowTop(int k) { return kRowHeight * k; }
 constexpr int RowMiddle(int k) { return RowTop(k) + kRowHeight / 2; }
 // The row a picture y falls in (0 above the first answer row).
 constexpr int RowOf(int y) { return y / kRowHeight; }
+// The first picture row below row 5: no answer row from here down.
+constexpr int kBelowRows = RowTop(kRowCount + 1);
 // Half way across the bar: where the keys aim.
 constexpr int kBarMiddle = kBarWidth / 2;
 

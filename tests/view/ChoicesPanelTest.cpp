@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/PictureSize.h"
+#include "support/AnswerRows.h"
 #include "support/PictureCompare.h"
 #include "view/ViewFixture.h"
 
@@ -13,14 +14,19 @@ namespace qb::test {
 namespace {
 
 constexpr Colour kGrey = 0x808080;
+// The divider lines: one above each answer row and one under the last.
+constexpr int kDividerLines = kRowCount + 1;
+constexpr int kDividerEnd = 326;
+// A column inside the bar that no divider reaches.
+constexpr int kRightOfDividers = 328;
 
 // The white divider pixels of the picture, each of which must lie on one of the six lines: a
 // pen of width 4 around points at y = 38i - 1 or 38i covers y = 38i - 3 to 38i + 1, and from the
 // first point at x = 0 to the last at x = 325 it covers x = 0 to 326.
 bool OnADivider(int x, int y) {
-  if (x < 0 || x > 326) return false;
-  for (int i = 1; i <= 6; ++i)
-    if (y >= 38 * i - 3 && y <= 38 * i + 1) return true;
+  if (x < 0 || x > kDividerEnd) return false;
+  for (int i = 1; i <= kDividerLines; ++i)
+    if (y >= RowTop(i) - 3 && y <= RowTop(i) + 1) return true;
   return false;
 }
 
@@ -29,8 +35,8 @@ TEST(ChoicesPanel, BarUnderThePointersRow) {
     int mouseY;
     int row;  // 0: no bar
   };
-  for (Case c : {Case{37, 0}, Case{38, 1}, Case{75, 1}, Case{76, 2}, Case{227, 5}, Case{228, 0},
-                 Case{383, 0}}) {
+  for (Case c : {Case{RowTop(1) - 1, 0}, Case{RowTop(1), 1}, Case{RowTop(2) - 1, 1},
+                 Case{RowTop(2), 2}, Case{kBelowRows - 1, 5}, Case{kBelowRows, 0}, Case{383, 0}}) {
     ViewFixture f;
     TForm1& form = f.Form();
     // Empty answers: the bar is drawn all the same.
@@ -47,20 +53,20 @@ TEST(ChoicesPanel, BarUnderThePointersRow) {
           // The bar: the rectangle from (0, 38r) to (330, 38r + 38), its outline of width 4
           // reaching two pixels out.
           ASSERT_NE(c.row, 0) << "y " << c.mouseY << ": grey at " << x << ", " << y;
-          ASSERT_TRUE(x <= 330 && y >= 38 * c.row - 2 && y <= 38 * c.row + 38)
+          ASSERT_TRUE(x <= kBarWidth && y >= RowTop(c.row) - 2 && y <= RowTop(c.row) + kRowHeight)
               << "y " << c.mouseY << ": grey at " << x << ", " << y;
         } else {
           ASSERT_EQ(p, kBg) << "y " << c.mouseY << " at " << x << ", " << y;
         }
       }
     if (c.row == 0) continue;
-    const int top = 38 * c.row;
+    const int top = RowTop(c.row);
     // Right of the dividers the bar shows its whole height with the outline...
-    for (int y = top - 2; y <= top + 38; ++y)
-      EXPECT_EQ(shown.Pixel(328, y), kGrey) << "y " << c.mouseY << ", row " << y;
+    for (int y = top - 2; y <= top + kRowHeight; ++y)
+      EXPECT_EQ(shown.Pixel(kRightOfDividers, y), kGrey) << "y " << c.mouseY << ", row " << y;
     // ...and between them it fills the row from the left edge.
     for (int y = top + 2; y <= top + 34; ++y)
-      for (int x : {0, 100, 329})
+      for (int x : {0, 100, kBarWidth - 1})
         EXPECT_EQ(shown.Pixel(x, y), kGrey) << "y " << c.mouseY << " at " << x << ", " << y;
   }
 }
@@ -70,31 +76,32 @@ TEST(ChoicesPanel, DividerLinesShimmerWithinTheirBands) {
   TForm1& form = f.Form();
   form.AskQuestion(S("一"), S("二"), "", "", "");
   form.MouseY = 0;
-  bool reached[7][2] = {};  // per line: its top and its bottom row seen white
+  bool reached[kDividerLines + 1][2] = {};  // per line: its top and its bottom row seen white
   Bitmap previous;
   int changes = 0;
   for (int frame = 0; frame < 6; ++frame) {
     f.Frames(1);
     const Bitmap& shown = form.cg;
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i <= kDividerLines; ++i) {
       // Every point lies on 38i - 1 or 38i, so the row 38i - 1 is always covered.
-      for (int x = 0; x <= 326; ++x)
-        ASSERT_EQ(shown.Pixel(x, 38 * i - 1), clWhite) << "line " << i << ", x " << x;
-      for (int x = 0; x <= 326; ++x) {
-        reached[i][0] = reached[i][0] || shown.Pixel(x, 38 * i - 3) == clWhite;
-        reached[i][1] = reached[i][1] || shown.Pixel(x, 38 * i + 1) == clWhite;
+      for (int x = 0; x <= kDividerEnd; ++x)
+        ASSERT_EQ(shown.Pixel(x, RowTop(i) - 1), clWhite) << "line " << i << ", x " << x;
+      for (int x = 0; x <= kDividerEnd; ++x) {
+        reached[i][0] = reached[i][0] || shown.Pixel(x, RowTop(i) - 3) == clWhite;
+        reached[i][1] = reached[i][1] || shown.Pixel(x, RowTop(i) + 1) == clWhite;
       }
       // Nothing white right of the lines or just outside their bands.
-      for (int x = 327; x < kPictureWidth; ++x) ASSERT_NE(shown.Pixel(x, 38 * i), clWhite);
+      for (int x = kDividerEnd + 1; x < kPictureWidth; ++x)
+        ASSERT_NE(shown.Pixel(x, RowTop(i)), clWhite);
       for (int x = 0; x < kPictureWidth; ++x) {
-        ASSERT_NE(shown.Pixel(x, 38 * i - 4), clWhite) << "line " << i << ", x " << x;
-        ASSERT_NE(shown.Pixel(x, 38 * i + 2), clWhite) << "line " << i << ", x " << x;
+        ASSERT_NE(shown.Pixel(x, RowTop(i) - 4), clWhite) << "line " << i << ", x " << x;
+        ASSERT_NE(shown.Pixel(x, RowTop(i) + 2), clWhite) << "line " << i << ", x " << x;
       }
     }
     if (!previous.Empty() && FirstDifference(previous, shown, 30, 232) != "") ++changes;
     previous = Copy(shown);
   }
-  for (int i = 1; i <= 6; ++i) {
+  for (int i = 1; i <= kDividerLines; ++i) {
     EXPECT_TRUE(reached[i][0] && reached[i][1]) << "line " << i << " keeps to one row";
   }
   EXPECT_EQ(changes, 5) << "the lines take new points every frame";
@@ -124,11 +131,11 @@ TEST(ChoicesPanel, AnswersAtTheirRowsAndAtNinePoints) {
     form.EnemyPresent = c.enemy ? 1 : 0;
     f.Frames(2);
     Bitmap expected = Plain(kPictureWidth, kPictureHeight, kBg);
-    for (int k = 1; k <= 5; ++k)
-      Write(expected, 12, 38 * k + 13, S(c.answers[k - 1]), 9, clWhite, false);
+    for (int k = 1; k <= kRowCount; ++k)
+      Write(expected, 12, RowTop(k) + 13, S(c.answers[k - 1]), 9, clWhite, false);
     // The rows between the divider lines: the answers over the background, nothing else.
-    for (int k = 1; k <= 5; ++k) {
-      EXPECT_EQ(FirstDifference(form.cg, expected, 38 * k + 2, 38 * k + 35), "")
+    for (int k = 1; k <= kRowCount; ++k) {
+      EXPECT_EQ(FirstDifference(form.cg, expected, RowTop(k) + 2, RowTop(k) + 35), "")
           << c.name << ", row " << k;
     }
   }
@@ -144,9 +151,10 @@ TEST(ChoicesPanel, NothingOfTheRowsInTheFrameAfterAPick) {
   f.Random.Append({1, 1});
   f.Click(10, 10);
   ASSERT_EQ(form.AnswerMode, 1);
-  form.cgMouseMove(100, 38 + 19);
+  form.cgMouseMove(100, RowMiddle(1));
   f.Frames(2);
-  ASSERT_EQ(form.cg.Pixel(328, 38 + 19), kGrey) << "the bar is on show before the pick";
+  ASSERT_EQ(form.cg.Pixel(kRightOfDividers, RowMiddle(1)), kGrey)
+      << "the bar is on show before the pick";
 
   f.Random.Append({1, 1, 1});
   f.Pick(1);
