@@ -427,12 +427,15 @@ TEST(CanvasText, SettingsPersistFromCallToCall) {
   EXPECT_EQ(cv.Font.Name, Sjis("ＭＳ Ｐゴシック"));
   EXPECT_EQ(cv.Font.Size, 9);
 
-  cv.Font.Size = 12;
-  cv.Font.Bold = true;
-  cv.Font.Color = 0x00FF00;
-  cv.Brush.SetColor(0x000080);
-  cv.Pen.Color = 0xFF0000;
-  cv.Pen.Width = 4;
+  const auto setEverything = [](Canvas& c) {
+    c.Font.Size = 12;
+    c.Font.Bold = true;
+    c.Font.Color = 0x00FF00;
+    c.Brush.SetColor(0x000080);
+    c.Pen.Color = 0xFF0000;
+    c.Pen.Width = 4;
+  };
+  setEverything(cv);
   const int w = cv.TextWidth(Sample());
   cv.TextOut(0, 0, Sample());
   // A resize keeps the canvas and its settings.
@@ -448,12 +451,7 @@ TEST(CanvasText, SettingsPersistFromCallToCall) {
   Bitmap expected(300, 60);
   Fill(expected, kBackground);
   Canvas& e = expected.Canvas();
-  e.Font.Size = 12;
-  e.Font.Bold = true;
-  e.Font.Color = 0x00FF00;
-  e.Brush.SetColor(0x000080);
-  e.Pen.Color = 0xFF0000;
-  e.Pen.Width = 4;
+  setEverything(e);
   e.TextOut(0, 0, Sample());
   e.MoveTo(10, 50);
   e.LineTo(20, 50);

@@ -13,21 +13,13 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
+#include "support/LittleEndian.h"
 #include "support/TempDir.h"
 
-namespace qb {
+namespace qb::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
-}
-void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
-  b[at] = v & 0xFF;
-  b[at + 1] = (v >> 8) & 0xFF;
-}
 
 // What SDL's reader made of a file, converted to R, G, B rows as the game used to convert it;
 // empty when it refused the file.
@@ -141,7 +133,7 @@ class PictureDecodeTest : public ::testing::Test {
     EXPECT_EQ(game.Height, sdl.Height);
     EXPECT_TRUE(game.Rgb == sdl.Rgb) << "the pixels differ";
   }
-  test::TempDir temp_;
+  TempDir temp_;
 };
 
 TEST_F(PictureDecodeTest, EveryVariantAsSdlReadIt) {
@@ -245,4 +237,4 @@ TEST_F(PictureDecodeTest, TheFuzzSeedsAsSdlReadThem) {
 }
 
 }  // namespace
-}  // namespace qb
+}  // namespace qb::test

@@ -10,21 +10,13 @@
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "support/Apart.h"
+#include "support/LittleEndian.h"
 #include "support/TempDir.h"
 
-namespace qb {
+namespace qb::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
-}
-void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
-  b[at] = v & 0xFF;
-  b[at + 1] = (v >> 8) & 0xFF;
-}
 
 // The 54 bytes of a BMP with an information header, followed by dataBytes zero bytes.
 Bytes MakeBmp(std::int32_t width, std::int32_t height, int bits, std::size_t dataBytes,
@@ -54,7 +46,7 @@ class PictureFileTest : public ::testing::Test {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  test::TempDir temp_;
+  TempDir temp_;
   const fs::path& dir_ = temp_.Path();
 };
 
@@ -195,7 +187,7 @@ TEST_F(PictureFileTest, UnusableFilesThrowAndLeaveTheBitmapAsItWas) {
 TEST_F(PictureFileTest, AFifoIsRefusedWithoutWaiting) {
   const std::string fifo = (dir_ / "fifo.bmp").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  const test::Apart run = test::RunApart([&] {
+  const Apart run = RunApart([&] {
     try {
       Bitmap().LoadFromFile(fifo);
       return std::string("no error");
@@ -203,7 +195,7 @@ TEST_F(PictureFileTest, AFifoIsRefusedWithoutWaiting) {
       return std::string(e.what());
     }
   });
-  ASSERT_EQ(run.How, test::Apart::End::Returned) << "the loader hung or crashed";
+  ASSERT_EQ(run.How, Apart::End::Returned) << "the loader hung or crashed";
   EXPECT_NE(run.Text.find("a FIFO, not a regular file: " + fifo), std::string::npos) << run.Text;
 }
 
@@ -214,4 +206,4 @@ TEST_F(PictureFileTest, SavingWhereNoFileCanBeMadeThrows) {
 }
 
 }  // namespace
-}  // namespace qb
+}  // namespace qb::test

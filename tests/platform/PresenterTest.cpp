@@ -209,6 +209,24 @@ class FailingPresenter : public Presenter {
   int failures_;
 };
 
+// A window of the picture's size on a FailingPresenter that shows until it is told to fail.
+struct WindowOnAFailingSurface {
+  WindowOnAFailingSurface() {
+    window.UsePresenter([this](SDL_Window* w) {
+      sdl = w;
+      auto failing = std::make_unique<FailingPresenter>(w, 0);
+      presenter = failing.get();
+      return failing;
+    });
+  }
+  WindowOnAFailingSurface(const WindowOnAFailingSurface&) = delete;
+  WindowOnAFailingSurface& operator=(const WindowOnAFailingSurface&) = delete;
+
+  SdlWindow window{"test", kPictureW, kPictureH};
+  SDL_Window* sdl = nullptr;
+  FailingPresenter* presenter = nullptr;
+};
+
 // The window's picture as SdlWindow shows it at its own size.
 std::vector<std::uint32_t> AsShown(const Bitmap& picture) {
   const std::vector<std::uint8_t> rgb(picture.Data(),
@@ -218,15 +236,8 @@ std::vector<std::uint32_t> AsShown(const Bitmap& picture) {
 }
 
 TEST_F(PresenterTest, ARedrawThatFailedIsMadeGoodWholeAtTheNextFrame) {
-  SdlWindow window("test", kPictureW, kPictureH);
-  SDL_Window* sdl = nullptr;
-  FailingPresenter* presenter = nullptr;
-  window.UsePresenter([&](SDL_Window* w) {
-    sdl = w;
-    auto failing = std::make_unique<FailingPresenter>(w, 0);
-    presenter = failing.get();
-    return failing;
-  });
+  WindowOnAFailingSurface failing;
+  auto& [window, sdl, presenter] = failing;
   bool gone = false;
   window.SetGone([&](const std::string&) { gone = true; });
 
@@ -253,15 +264,8 @@ TEST_F(PresenterTest, ARedrawThatFailedIsMadeGoodWholeAtTheNextFrame) {
 }
 
 TEST_F(PresenterTest, ARedrawOwedIsTriedAgainWhileTheGameWaitsForInput) {
-  SdlWindow window("test", kPictureW, kPictureH);
-  SDL_Window* sdl = nullptr;
-  FailingPresenter* presenter = nullptr;
-  window.UsePresenter([&](SDL_Window* w) {
-    sdl = w;
-    auto failing = std::make_unique<FailingPresenter>(w, 0);
-    presenter = failing.get();
-    return failing;
-  });
+  WindowOnAFailingSurface failing;
+  auto& [window, sdl, presenter] = failing;
   Bitmap picture(kPictureW, kPictureH);
   window.Present(picture);
   picture.SetPixel(4, 2, clWhite);

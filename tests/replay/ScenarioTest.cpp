@@ -12,6 +12,7 @@
 #include "storage/SaveFolderLock.h"
 #include "support/FormFixture.h"
 #include "support/PictureCompare.h"
+#include "support/Slurp.h"
 
 namespace qb::test {
 namespace {
@@ -19,13 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kScenarios = fs::path(QB_SOURCE_DIR) / "tests" / "replay" / "scenarios";
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct Scenario {
   const char* name;

@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -19,18 +18,12 @@
 #include "shell/Session.h"
 #include "support/AnswerRows.h"
 #include "support/FormFixture.h"
+#include "support/Slurp.h"
 
 namespace qb::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::map<std::string, std::string> SavedFiles(const fs::path& dir) {
   std::map<std::string, std::string> files{{"dat/my.dat", Slurp(dir / "dat" / "my.dat")}};

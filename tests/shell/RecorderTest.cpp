@@ -19,18 +19,12 @@
 #include "shell/Session.h"
 #include "support/AnswerRows.h"
 #include "support/FormFixture.h"
+#include "support/Slurp.h"
 
 namespace qb::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

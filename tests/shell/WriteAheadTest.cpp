@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -18,6 +17,7 @@
 #include "support/AnswerRows.h"
 #include "support/Apart.h"
 #include "support/FormFixture.h"
+#include "support/Slurp.h"
 
 namespace qb::test {
 namespace {
@@ -26,13 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr char kStartCount[] = "4\r\n";
 constexpr int kMostClicks = 3000;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The files a save writes, as they stand: the save file, the play records and any new file
 // beside them that a save cut short left.

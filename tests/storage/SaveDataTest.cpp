@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 #include "platform/OutputFile.h"
@@ -14,6 +13,7 @@
 #include "storage/TextFile.h"
 #include "support/Apart.h"
 #include "support/FormFixture.h"
+#include "support/Slurp.h"
 
 namespace qb::test {
 namespace {
@@ -162,10 +162,7 @@ std::string WhatIsAt(const fs::path& file) {
   if (!fs::exists(st)) return "(nothing)";
   if (fs::is_fifo(st)) return "(a FIFO)";
   if (fs::is_directory(st)) return "(a folder)";
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return Slurp(file);
 }
 
 // One start-up, one run begun, one close, in a program folder set up as the case says.

@@ -5,24 +5,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/Errors.h"
 #include "shell/Recorder.h"
 #include "storage/ScratchFolder.h"
 #include "support/FormFixture.h"
+#include "support/Slurp.h"
 
 namespace qb::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(ScratchFolder, CopiesTheShippedFilesWithTheCountAndLeavesNothing) {
   FormFixture data;

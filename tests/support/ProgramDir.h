@@ -7,10 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "support/Slurp.h"
 
 namespace qb::test {
 
@@ -37,12 +38,7 @@ class ProgramDir {
 
   const std::filesystem::path& Path() const { return path_; }
 
-  std::string Read(const std::filesystem::path& relative) const {
-    std::ifstream in(path_ / relative, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Read(const std::filesystem::path& relative) const { return Slurp(path_ / relative); }
 
   void Write(const std::filesystem::path& relative, std::string_view content) const {
     std::ofstream out(path_ / relative, std::ios::binary | std::ios::trunc);
