@@ -21,7 +21,7 @@
 
 #include "platform/Errors.h"
 #include "platform/WaveMixer.h"
-#include "platform/desktop/ChannelMixer.h"
+#include "platform/core/ChannelMixer.h"
 #include "platform/desktop/WaveFile.h"
 #include "platform/headless/Headless.h"
 #include "replay/Replay.h"

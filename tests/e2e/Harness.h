@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/Colour.h"
-#include "platform/desktop/DialogBox.h"
+#include "platform/core/DialogBox.h"
 
 namespace qb::e2e {
 

@@ -1,6 +1,6 @@
 // The dialog box the desktop draws over the picture: its layout, which part a pointer is on at
 // every scale, the keys and clicks it answers to, and texts it cannot show as they stand.
-#include "platform/desktop/DialogBox.h"
+#include "platform/core/DialogBox.h"
 
 #include <gtest/gtest.h>
 

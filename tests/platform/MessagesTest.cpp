@@ -12,7 +12,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileFaults.h"
-#include "platform/desktop/DialogBox.h"
+#include "platform/core/DialogBox.h"
 #include "shell/CommandLine.h"
 #include "shell/PictureSize.h"
 #include "support/JapaneseLocale.h"

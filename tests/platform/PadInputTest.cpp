@@ -3,7 +3,7 @@
 // out, and the keys of a box that the presses stand for.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/PadInput.h"
+#include "platform/core/PadInput.h"
 
 namespace qb::test {
 namespace {

@@ -19,8 +19,8 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Clock.h"
-#include "platform/desktop/LastWords.h"
-#include "platform/desktop/SdlDialogs.h"
+#include "platform/core/LastWords.h"
+#include "platform/core/WindowDialogs.h"
 #include "platform/desktop/SdlOwners.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/desktop/SurfacePresenter.h"
@@ -291,7 +291,7 @@ TEST_F(PresenterTest, AWindowThatCanShowNothingSaysSoSavesAndEnds) {
         window.UsePresenter([](SDL_Window* w) {
           return std::make_unique<FailingPresenter>(w, FailingPresenter::kForEver);
         });
-        SdlDialogs dialogs(&window);
+        WindowDialogs dialogs(&window);
         window.SetGone([&](const std::string& why) {
           EndWithoutWindow(why, dialogs, [&] {
             std::ofstream(saved) << "saved\n";
@@ -324,7 +324,7 @@ TEST_F(PresenterTest, ALostDisplayEndsWithTheStatusOfTheSave) {
     EXPECT_EXIT(
         {
           SdlWindow window("test", kPictureW, kPictureH);
-          SdlDialogs dialogs(&window);
+          WindowDialogs dialogs(&window);
           EndWithoutWindow(kDisplayLost, dialogs, [&] { return saves; });
         },
         testing::ExitedWithCode(saves ? 0 : 1), "qb: the connection to the display was lost");

@@ -12,9 +12,9 @@
 #include "platform/Cp932.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
-#include "platform/desktop/CloseSignals.h"
-#include "platform/desktop/LastWords.h"
-#include "platform/desktop/SdlDialogs.h"
+#include "platform/core/CloseSignals.h"
+#include "platform/core/LastWords.h"
+#include "platform/core/WindowDialogs.h"
 #include "platform/desktop/SdlPads.h"
 #include "platform/desktop/SdlWaveMixer.h"
 #include "platform/desktop/SdlWindow.h"
@@ -169,7 +169,7 @@ struct Desktop::Impl {
   SdlWindow window;
   std::unique_ptr<WaveMixer> mixer;
   std::unique_ptr<FrameWindow> frames;
-  SdlDialogs dialogs;
+  WindowDialogs dialogs;
   std::function<bool()> lastWords;
   // The answered box on show, and its pixels, which the window reads while it shows them.
   std::optional<DialogBox> answered;
@@ -256,7 +256,7 @@ void Desktop::ShowAnsweredBox(AnsweredBox kind, const std::string& text, DialogR
 
 void Desktop::HideAnsweredBox() {
   if (!impl_->answered) return;
-  impl_->window.ShowBox(nullptr, {});
+  impl_->window.ShowBox(nullptr, {}, {});
   impl_->answered.reset();
 }
 

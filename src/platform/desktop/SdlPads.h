@@ -18,7 +18,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/desktop/PadInput.h"
+#include "platform/core/PadInput.h"
 #include "platform/desktop/SdlOwners.h"
 
 namespace qb {

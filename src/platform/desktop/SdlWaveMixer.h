@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/WaveMixer.h"
-#include "platform/desktop/ChannelMixer.h"
+#include "platform/core/ChannelMixer.h"
 
 namespace qb {
 

@@ -8,7 +8,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "platform/desktop/LastWords.h"
+#include "platform/core/LastWords.h"
 #include "platform/desktop/WaylandDesktop.h"
 #include "platform/desktop/X11Desktop.h"
 

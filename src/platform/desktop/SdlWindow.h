@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "platform/Viewport.h"
-#include "platform/Window.h"
-#include "platform/desktop/DialogBox.h"
+#include "platform/core/BoxWindow.h"
 #include "platform/desktop/Presenter.h"
 #include "platform/desktop/SdlOwners.h"
 #include "platform/desktop/SdlPads.h"
@@ -20,10 +19,10 @@ namespace qb {
 // The main window: the picture enlarged by whole pixels, black around it, shown through the
 // presenter its video driver allows (Presenter.h), which is handed only what a frame changed.
 //
-// While a dialog box is open the window shows it over the picture: every picture presented is
-// shown with the box composed over it, so the game's frames go on behind the box, and the
-// window's input goes to the box alone.
-class SdlWindow : public Window {
+// While a dialog box is open the window shows it over the picture (BoxWindow.h): every
+// picture presented is shown with the box composed over it, so the game's frames go on behind
+// the box, and the window's input goes to the box alone.
+class SdlWindow : public BoxWindow {
  public:
   // Throws std::runtime_error when the window cannot be made.
   SdlWindow(const std::string& title, int width, int height);
@@ -35,23 +34,14 @@ class SdlWindow : public Window {
 
   // Black pixels of the icon are transparent. An icon that SDL cannot take is left out.
   void SetIcon(const Bitmap& icon);
-  int PictureWidth() const { return pictureWidth_; }
-  int PictureHeight() const { return pictureHeight_; }
 
-  // Shows `pixels` at `frame` (picture pixels) over the picture from now on, until it is
-  // called with null; the pixels must stay alive until then. BoxChanged() shows them anew
-  // after they have been redrawn.
-  // With `crisp`, which draws the box at a scale, the window shows the box drawn at its own
-  // resolution whenever the picture is enlarged, rather than `pixels` enlarged with it.
+  int PictureWidth() const override { return pictureWidth_; }
+  int PictureHeight() const override { return pictureHeight_; }
   void ShowBox(const Bitmap* pixels, const PixelRect& frame,
-               std::function<void(Bitmap&, int)> crisp = {});
-  void BoxChanged();
-  // Waits up to timeoutMs for the next input meant for the box; false when none came. The
-  // window's own business (repainting, fullscreen) goes on meanwhile. A request to close the
-  // window comes as Close, and the game hears it afterwards from WaitEvent.
-  bool WaitBoxInput(BoxInput& input, int timeoutMs);
-  // A close request that the game has not heard yet.
-  bool ClosePending() const { return closePending_; }
+               std::function<void(Bitmap&, int)> crisp) override;
+  void BoxChanged() override;
+  bool WaitBoxInput(BoxInput& input, int timeoutMs) override;
+  bool ClosePending() const override { return closePending_; }
 
   // Called when the window can show nothing any more, with what to tell the player; it must
   // not return. A redraw that fails is tried again, whole, at the next frame (or after

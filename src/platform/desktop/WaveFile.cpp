@@ -9,8 +9,8 @@
 
 #include "platform/Errors.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/core/ChannelMixer.h"
 #include "platform/core/LittleEndian.h"
-#include "platform/desktop/ChannelMixer.h"
 #include "platform/desktop/SdlOwners.h"
 
 namespace qb {

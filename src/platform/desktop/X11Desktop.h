@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/desktop/PadInput.h"
+#include "platform/core/PadInput.h"
 
 namespace qb {
 

@@ -1,12 +1,12 @@
-#include "platform/desktop/SdlDialogs.h"
+#include "platform/core/WindowDialogs.h"
 
 #include <cstdio>
 #include <exception>
 
 #include "platform/Bitmap.h"
 #include "platform/Cp932.h"
-#include "platform/desktop/CloseSignals.h"
-#include "platform/desktop/SdlWindow.h"
+#include "platform/core/BoxWindow.h"
+#include "platform/core/CloseSignals.h"
 
 namespace qb {
 
@@ -20,12 +20,12 @@ constexpr int kNo = 1;
 
 }  // namespace
 
-bool SdlDialogs::CanShow(bool waitsForPlayer) const {
+bool WindowDialogs::CanShow(bool waitsForPlayer) const {
   return window_ && !displayGone_ && !CloseSignalled() && !open_ &&
          !(waitsForPlayer && window_->ClosePending());
 }
 
-DialogResult SdlDialogs::Confirm(const std::string& text) {
+DialogResult WindowDialogs::Confirm(const std::string& text) {
   // Closed, not No: No answers the last question of the reset prompt with a reset.
   if (!CanShow(true)) return DialogResult::Closed;
   const int answer = Run(BoxKind::Confirm, CodePointsFromSjis(text));
@@ -34,7 +34,7 @@ DialogResult SdlDialogs::Confirm(const std::string& text) {
   return DialogResult::Closed;
 }
 
-void SdlDialogs::Message(const std::string& text) {
+void WindowDialogs::Message(const std::string& text) {
   if (!CanShow(true)) {
     std::fprintf(stderr, "qb: %s\n", Utf8FromSjis(text).c_str());
     return;
@@ -42,31 +42,31 @@ void SdlDialogs::Message(const std::string& text) {
   Run(BoxKind::Message, CodePointsFromSjis(text));
 }
 
-void SdlDialogs::ShowError(const std::string& utf8Text) {
+void WindowDialogs::ShowError(const std::string& utf8Text) {
   // Whole, whatever the box has room for, and whether or not a box can show it.
   std::fprintf(stderr, "qb: %s\n", utf8Text.c_str());
   if (!CanShow(false)) return;
   Run(BoxKind::Error, CodePointsFromUtf8(utf8Text));
 }
 
-int SdlDialogs::Run(BoxKind kind, std::u32string_view text) {
-  SdlWindow& window = *window_;
+int WindowDialogs::Run(BoxKind kind, std::u32string_view text) {
+  BoxWindow& window = *window_;
   DialogBox box(kind, text, window.PictureWidth(), window.PictureHeight());
   Bitmap pixels;
   box.Render(pixels);
 
   // The box leaves the window on every way out, an exception from the idle function included.
   struct Open {
-    SdlDialogs& dialogs;
-    SdlWindow& window;
-    Open(SdlDialogs& d, SdlWindow& w, const Bitmap& pixels, const DialogBox& box)
+    WindowDialogs& dialogs;
+    BoxWindow& window;
+    Open(WindowDialogs& d, BoxWindow& w, const Bitmap& pixels, const DialogBox& box)
         : dialogs(d), window(w) {
       dialogs.open_ = true;
       window.ShowBox(&pixels, box.Frame(),
                      [&box](Bitmap& crisp, int scale) { box.Render(crisp, scale); });
     }
     ~Open() {
-      window.ShowBox(nullptr, {});
+      window.ShowBox(nullptr, {}, {});
       // Clicks and keys that queued up for the box are not the player's answer to anything
       // the game shows next.
       window.FlushInput();

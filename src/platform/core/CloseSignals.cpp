@@ -1,4 +1,4 @@
-#include "platform/desktop/CloseSignals.h"
+#include "platform/core/CloseSignals.h"
 
 #include <signal.h>
 

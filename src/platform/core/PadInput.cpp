@@ -1,4 +1,4 @@
-#include "platform/desktop/PadInput.h"
+#include "platform/core/PadInput.h"
 
 #include <algorithm>
 

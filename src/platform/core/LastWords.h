@@ -4,7 +4,7 @@
 
 namespace qb {
 
-class SdlDialogs;
+class WindowDialogs;
 
 // What the player is told when the connection to the display breaks.
 inline constexpr char kDisplayLost[] = "the connection to the display was lost";
@@ -17,7 +17,7 @@ inline constexpr char kDisplayLost[] = "the connection to the display was lost";
 // handlers and no destructors run: they would wait on a display that may be gone, beside SDL's
 // sound thread, which is still running. A second call while the first runs (the save itself failing
 // to show something) ends at once.
-[[noreturn]] void EndWithoutWindow(const std::string& why, SdlDialogs& dialogs,
+[[noreturn]] void EndWithoutWindow(const std::string& why, WindowDialogs& dialogs,
                                    const std::function<bool()>& lastWords);
 
 }  // namespace qb

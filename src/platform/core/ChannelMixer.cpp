@@ -1,4 +1,4 @@
-#include "platform/desktop/ChannelMixer.h"
+#include "platform/core/ChannelMixer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/desktop/DialogBox.h"
+#include "platform/core/DialogBox.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "platform/Dialogs.h"
-#include "platform/desktop/DialogBox.h"
+#include "platform/core/DialogBox.h"
 
 namespace qb {
 
-class SdlWindow;
+class BoxWindow;
 
 // The game's dialog boxes, drawn by the window over its picture, on the calling thread.
 //
@@ -18,9 +18,9 @@ class SdlWindow;
 // Every error also goes to standard error, whole. Without a window (before it exists, once the
 // display has gone) or after a signal asked the game to close, no box opens: nobody is there to
 // answer it, and a question counts as closed.
-class SdlDialogs : public Dialogs {
+class WindowDialogs : public Dialogs {
  public:
-  explicit SdlDialogs(SdlWindow* window) : window_(window) {}
+  explicit WindowDialogs(BoxWindow* window) : window_(window) {}
 
   // idle returns the milliseconds it can wait before it wants to run again.
   void SetIdle(std::function<int()> idle) { idle_ = std::move(idle); }
@@ -40,7 +40,7 @@ class SdlDialogs : public Dialogs {
   // The button pressed, counted from the left, or DialogBox::kClosed.
   int Run(BoxKind kind, std::u32string_view text);
 
-  SdlWindow* window_;
+  BoxWindow* window_;
   bool displayGone_ = false;
   std::function<int()> idle_;
   bool open_ = false;

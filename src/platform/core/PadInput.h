@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/InputEvent.h"
-#include "platform/desktop/DialogBox.h"
+#include "platform/core/DialogBox.h"
 
 namespace qb {
 

@@ -1,10 +1,10 @@
-#include "platform/desktop/LastWords.h"
+#include "platform/core/LastWords.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/Messages.h"
-#include "platform/desktop/SdlDialogs.h"
+#include "platform/core/WindowDialogs.h"
 
 namespace qb {
 
@@ -14,7 +14,7 @@ constexpr int kNoWindowStatus = 1;
 
 }  // namespace
 
-void EndWithoutWindow(const std::string& why, SdlDialogs& dialogs,
+void EndWithoutWindow(const std::string& why, WindowDialogs& dialogs,
                       const std::function<bool()>& lastWords) {
   static bool ending = false;
   // A window that cannot show its picture is a fault whatever the save did; a display that

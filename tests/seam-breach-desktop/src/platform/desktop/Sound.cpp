@@ -1,0 +1,3 @@
+#include "platform/desktop/Sound.h"
+
+#include <SDL_audio.h>

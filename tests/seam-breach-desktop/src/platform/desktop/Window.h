@@ -1,0 +1,3 @@
+// SDL, in a header of the folder: whatever includes it reaches SDL too.
+#pragma once
+#include <SDL.h>
