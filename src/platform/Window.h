@@ -13,7 +13,8 @@ namespace qb {
 
 class Bitmap;
 
-// The one main window on the desktop: a fixed 512 x 384 client area showing the picture.
+// The one main window on the desktop: a fixed client area of the picture's size (Desktop's
+// width and height) showing the picture.
 // Alt+Enter and F11 toggle fullscreen inside this class; they never reach the game.
 class Window {
  public:
@@ -36,9 +37,11 @@ class Window {
 bool BringForwardWindowOf(int pid);
 
 // Shows `utf8Text` as an error box in a small window of its own, which holds nothing else,
-// until the player closes it: for a message that has no game window to appear in. The text
-// goes to standard error too.
-void ShowAlone(const std::string& title, const std::string& utf8Text);
+// until the player closes it: for a message that has no game window to appear in. The box is
+// laid out as it would stand over a picture of pictureWidth x pictureHeight, the game's. The
+// text goes to standard error too.
+void ShowAlone(const std::string& title, const std::string& utf8Text, int pictureWidth,
+               int pictureHeight);
 
 // The desktop platform: the window, the sound device and the dialogs, on SDL.
 class Desktop {

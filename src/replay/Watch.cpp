@@ -22,6 +22,7 @@
 #include "replay/WatchClock.h"
 #include "replay/WatchControls.h"
 #include "replay/WatchOverlay.h"
+#include "shell/PictureSize.h"
 #include "shell/Recorder.h"
 #include "shell/RunHandler.h"
 #include "shell/Startup.h"
@@ -358,7 +359,7 @@ int WatchRecording(const GameFolders& folders, const std::optional<std::string>&
   try {
     Desktop desktop(script ? Filled(Tr("Q.B. \u2014 watching %1"), {NameOf(*script)})
                            : std::string(Tr("Q.B. \u2014 watching")),
-                    512, 384);
+                    kPictureWidth, kPictureHeight);
     ShowWindowIcon(desktop, folders);
     // The error box says it on standard error too.
     auto refuse = [&](const std::string& why, int status) {

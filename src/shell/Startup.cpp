@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/Messages.h"
 #include "platform/Process.h"
+#include "shell/PictureSize.h"
 #include "storage/SaveFiles.h"
 
 namespace qb {
@@ -57,7 +58,7 @@ int LeaveToTheRunningCopy(const SaveFolderLock& saves) {
     std::fprintf(stderr, "qb: %s\n", saves.BroughtForward().c_str());
   } else {
     try {
-      ShowAlone("Q.B.", saves.Refusal());
+      ShowAlone("Q.B.", saves.Refusal(), kPictureWidth, kPictureHeight);
     } catch (const std::exception&) {
       std::fprintf(stderr, "qb: %s\n", saves.Refusal().c_str());  // no window at all
     }

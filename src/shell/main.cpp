@@ -12,6 +12,7 @@
 #include "replay/Watch.h"
 #include "shell/CommandLine.h"
 #include "shell/MessageLoop.h"
+#include "shell/PictureSize.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
 #include "storage/SaveFiles.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
                    saves.Problem()->Text().c_str());
     }
     HangUpAsTerminate();
-    Desktop desktop("Q.B.", 512, 384);
+    Desktop desktop("Q.B.", kPictureWidth, kPictureHeight);
     ShowWindowIcon(desktop, folders);
     SystemClock clock;
     ClockSeededRandom random;

@@ -205,10 +205,11 @@ bool BringForwardWindowOf(int pid) {
   return !Env("DISPLAY").empty() && BringForwardX11WindowOf(pid);
 }
 
-void ShowAlone(const std::string& title, const std::string& utf8Text) {
+void ShowAlone(const std::string& title, const std::string& utf8Text, int pictureWidth,
+               int pictureHeight) {
   const std::u32string text = CodePointsFromUtf8(utf8Text);
   // A picture just large enough for the box as it would stand in the game's window.
-  const PixelRect frame = DialogBox(BoxKind::Error, text, 512, 384).Frame();
+  const PixelRect frame = DialogBox(BoxKind::Error, text, pictureWidth, pictureHeight).Frame();
   const int margin = DialogBox::kPictureMargin;
   Desktop desktop(title, frame.W + 2 * margin, frame.H + 2 * margin);
   const Bitmap picture(frame.W + 2 * margin, frame.H + 2 * margin);
