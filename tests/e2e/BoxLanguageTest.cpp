@@ -20,46 +20,42 @@ struct Language {
 
 void PrintTo(const Language& l, std::ostream* out) { *out << l.Name; }
 
-class BoxLanguage : public ::testing::TestWithParam<Language> {};
+class BoxLanguage : public WindowTest, public ::testing::WithParamInterface<Language> {};
 
 TEST_P(BoxLanguage, TheErrorBoxSpeaksTheLocalesLanguageAndSaysTheSameOnStandardError) {
   const std::string locales = test::JapaneseLocalePath();
   ASSERT_FALSE(locales.empty()) << "no Japanese locale could be made with localedef";
-  Game game;
-  fs::remove(game.Dir() / "dat" / "my.dat");
-  fs::create_directory(game.Dir() / "dat" / "my.dat");
-  game.Start({"LC_ALL", "LC_MESSAGES", "LANGUAGE"},
-             {std::string("LANG=") + GetParam().Lang, "LOCPATH=" + locales});
-  Display x;
-  const Window w = x.WaitGameWindow(Ms(10000));
-  ASSERT_NE(w, 0u) << game.Errors();
-  const std::optional<Rect> r = x.Geometry(w);
-  ASSERT_TRUE(r);
+  fs::remove(game_.Dir() / "dat" / "my.dat");
+  fs::create_directory(game_.Dir() / "dat" / "my.dat");
+  ASSERT_TRUE(Open({"LC_ALL", "LC_MESSAGES", "LANGUAGE"},
+                   {std::string("LANG=") + GetParam().Lang, "LOCPATH=" + locales}));
+  const Window w = window_.W;
+  const Rect r = window_.R;
   Shot shot;
-  ASSERT_TRUE(PollPicture(x, *r, Ms(8000), shot, [](const Shot& s) { return FindBox(s); }))
-      << game.Errors();
+  ASSERT_TRUE(PollPicture(x_, r, Ms(8000), shot, [](const Shot& s) { return FindBox(s); }))
+      << game_.Errors();
   // The line on standard error is the box's whole text.
-  const std::string errors = game.Errors();
+  const std::string errors = game_.Errors();
   const std::string start = std::string("qb: ") + GetParam().Fault;
   const std::size_t at = errors.find(start);
   ASSERT_NE(at, std::string::npos) << errors;
   std::string text = errors.substr(at + 4);
   text = text.substr(0, text.find("\nqb: "));
   while (!text.empty() && text.back() == '\n') text.pop_back();
-  EXPECT_NE(text.find((game.Dir() / "dat" / "my.dat").string()), std::string::npos) << text;
+  EXPECT_NE(text.find((game_.Dir() / "dat" / "my.dat").string()), std::string::npos) << text;
   const DialogBox box(BoxKind::Error, CodePointsFromUtf8(text), kPictureWidth, kPictureHeight);
-  EXPECT_TRUE(PollPicture(x, *r, Ms(3000), shot, [&](const Shot& s) { return ShowsBox(s, box); }))
+  EXPECT_TRUE(PollPicture(x_, r, Ms(3000), shot, [&](const Shot& s) { return ShowsBox(s, box); }))
       << "the box does not show " << text;
   Keep(shot, std::string("error-box-") + GetParam().Name);
   // The close closes the box, then the game, whose save fails once more and says so in a box
   // of its own, which the next close closes. (A wait that ran out would kill the game.)
-  x.Close(w);
-  for (int i = 0; game.Running() && i < 30; ++i) {
+  x_.Close(w);
+  for (int i = 0; game_.Running() && i < 30; ++i) {
     std::this_thread::sleep_for(Ms(300));
-    if (game.Running()) x.Close(w);
+    if (game_.Running()) x_.Close(w);
   }
-  const std::optional<int> code = game.WaitExit(Ms(3000));
-  EXPECT_TRUE(code) << game.Errors();
+  const std::optional<int> code = game_.WaitExit(Ms(3000));
+  EXPECT_TRUE(code) << game_.Errors();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,18 +22,14 @@ void ExpectRunSaved(const Game& game, int count) {
 }
 
 // The close box on X11, the compositor's own close of the toplevel on Wayland.
-TEST(CloseDuringARun, TheDesktopsCloseSavesTheRunInProgress) {
-  Game game;
-  WriteFile(game.Dir() / "dat" / "my.dat", "7\r\n");
-  game.Start();
-  Display x;
-  const Window w = StartARun(x, game, {});
-  ASSERT_NE(w, 0u) << "the game did not get to its first question\n" << game.Errors();
-  x.Close(w);
-  const std::optional<int> code = game.WaitExit(Ms(10000));
-  ASSERT_TRUE(code) << "the game did not end after the close\n" << game.Errors();
-  EXPECT_EQ(*code, 0) << game.Errors();
-  ExpectRunSaved(game, 8);
+class CloseDuringARun : public WindowTest {};
+
+TEST_F(CloseDuringARun, TheDesktopsCloseSavesTheRunInProgress) {
+  WriteFile(game_.Dir() / "dat" / "my.dat", "7\r\n");
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(window_.ToFirstQuestion());
+  ASSERT_NO_FATAL_FAILURE(window_.CloseAndExpectCleanExit());
+  ExpectRunSaved(game_, 8);
 }
 
 // A compositor of this test's own, started and stopped with it: the shared one must outlive
@@ -89,7 +85,8 @@ TEST_P(CompositorLost, TheGameSaysSoSavesTheRunAndEnds) {
   Game game;
   WriteFile(game.Dir() / "dat" / "my.dat", "9\r\n");
   game.Start({}, compositor.ClientEnvironment());
-  ASSERT_NE(StartARun(x, game, {}), 0u) << game.Errors();
+  GameWindow window(x, game);
+  ASSERT_TRUE(window.ToFirstQuestion());
   compositor.Kill(GetParam().Signal);
 
   const std::optional<int> code = game.WaitExit(Ms(10000));

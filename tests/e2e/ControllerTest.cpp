@@ -11,9 +11,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <map>
 
 #include "e2e/Harness.h"
+#include "support/AnswerRows.h"
 
 namespace qb::e2e {
 namespace {
@@ -80,79 +80,60 @@ class PadOrders {
   fs::path fifo_;
 };
 
-// The answer row the bar is on, or 0 when none shows it.
-int BarRow(const Shot& p) {
-  for (int k = 1; k <= 5; ++k)
-    if (BarOnRow(p, k)) return k;
-  return 0;
-}
+class Controller : public WindowTest {};
 
-// The save file and every play record of a program folder, by name.
-std::map<std::string, std::string> SavedFiles(const fs::path& dir) {
-  std::map<std::string, std::string> files{{"dat/my.dat", ReadFile(dir / "dat" / "my.dat")}};
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename().string();
-    if (name.starts_with("きろく")) files[name] = ReadFile(e.path());
-  }
-  return files;
-}
-
-TEST(Controller, FromTheStartScreenToAFirstAnswerWithTheResetBoxOpenedAndClosed) {
-  Game game;
-  WriteFile(game.Dir() / "dat" / "my.dat", "12\r\n");
+TEST_F(Controller, FromTheStartScreenToAFirstAnswerWithTheResetBoxOpenedAndClosed) {
+  WriteFile(game_.Dir() / "dat" / "my.dat", "12\r\n");
   // The program folder as it was before the session, for its recording to be replayed in.
   Game before;
   WriteFile(before.Dir() / "dat" / "my.dat", "12\r\n");
-  PadOrders pads(game.Dir() / "pads");
-  game.Start({}, pads.Environment());
-  Display x;
-  const Window w = x.WaitGameWindow(Ms(10000));
-  ASSERT_NE(w, 0u) << game.Errors();
-  const std::optional<Rect> r = x.Geometry(w);
-  ASSERT_TRUE(r);
-  const Shot start = LoadPicture(game.Dir() / "cg" / "00.bmp");
-  const Shot title = Enlarged(LoadPicture(game.Dir() / "cg" / "title.bmp"), 8);
-  Shot shot;
-  ASSERT_TRUE(WaitForPicture(x, *r, start, Ms(5000), &shot));
+  PadOrders pads(game_.Dir() / "pads");
+  ASSERT_TRUE(Open({}, pads.Environment()));
+  ASSERT_TRUE(window_.AtStart());
+  const Window w = window_.W;
+  const Rect r = window_.R;
+  const Shot start = window_.Last;
+  const Shot title = Enlarged(LoadPicture(game_.Dir() / "cg" / "title.bmp"), 8);
+  Shot shot = start;
   // A controller's presses, as the keys', go to the window that has the keyboard focus. SDL
   // takes the focus it is given on X11 a moment (200 ms) later.
-  x.Focus(w);
+  x_.Focus(w);
   std::this_thread::sleep_for(Ms(500));
 
   // Back asks the reset prompt; right moves the focus to いいえ and east closes the box, which
   // counts as neither answer: the prompt stops there.
   ASSERT_TRUE(pads.Tap(0, kBack));
   const DialogBox first = ResetPromptBox(0);
-  ASSERT_TRUE(PollPicture(x, *r, Ms(8000), shot, [&](const Shot& s) { return ShowsBox(s, first); }))
+  ASSERT_TRUE(PollPicture(x_, r, Ms(8000), shot, [&](const Shot& s) { return ShowsBox(s, first); }))
       << "Back did not ask the reset prompt\n"
-      << game.Errors();
+      << game_.Errors();
   Keep(shot, "pad-reset-box");
   const Shot focusOnYes = shot;
   ASSERT_TRUE(pads.Tap(0, kDpadRight));
-  shot = NextFrame(x, *r, shot, 1, Ms(3000));
+  shot = NextFrame(x_, r, shot, 1, Ms(3000));
   EXPECT_TRUE(ShowsBox(shot, first));
   EXPECT_FALSE(shot == focusOnYes) << "right did not move the focus";
   Keep(shot, "pad-reset-box-focus-moved");
   ASSERT_TRUE(pads.Tap(0, kEast));
-  ASSERT_TRUE(WaitForPicture(x, *r, start, Ms(5000), &shot)) << "east did not close the box";
+  ASSERT_TRUE(WaitForPicture(x_, r, start, Ms(5000), &shot)) << "east did not close the box";
   std::this_thread::sleep_for(Ms(400));
-  EXPECT_TRUE(x.Grab(*r) == start) << "something reached the game after the box closed";
-  EXPECT_EQ(SavedCount(game), "12");
+  EXPECT_TRUE(x_.Grab(r) == start) << "something reached the game after the box closed";
+  EXPECT_EQ(SavedCount(game_), "12");
 
   // South clicks: the title, then the run begins.
   ASSERT_TRUE(pads.Tap(0, kSouth));
-  ASSERT_TRUE(WaitForPicture(x, *r, title, Ms(3000), &shot)) << "south did not go on";
+  ASSERT_TRUE(WaitForPicture(x_, r, title, Ms(3000), &shot)) << "south did not go on";
   // A second pad plugged in while the game runs plays alongside the first; the first is then
   // pulled out.
   ASSERT_TRUE(pads.Send("plug"));
   ASSERT_TRUE(pads.Tap(1, kSouth));
-  ASSERT_TRUE(PollPicture(x, *r, Ms(3000), shot, [&](const Shot& s) { return !(s == title); }))
+  ASSERT_TRUE(PollPicture(x_, r, Ms(3000), shot, [&](const Shot& s) { return !(s == title); }))
       << "the pad plugged in later did not start the run";
   ASSERT_TRUE(pads.Send("unplug 0"));
   for (int taps = 0; taps < 12 && !AnswersOnShow(shot); ++taps) {
     ASSERT_TRUE(pads.Tap(1, kSouth));
-    shot = NextFrame(x, *r, shot);
-    PollPicture(x, *r, Ms(600), shot, AnswersOnShow);
+    shot = NextFrame(x_, r, shot);
+    PollPicture(x_, r, Ms(600), shot, AnswersOnShow);
   }
   ASSERT_TRUE(AnswersOnShow(shot)) << "no question came";
   Keep(shot, "pad-first-question");
@@ -160,14 +141,14 @@ TEST(Controller, FromTheStartScreenToAFirstAnswerWithTheResetBoxOpenedAndClosed)
   // The D-pad brings the bar onto the rows; the stick held down, then up, walks it along them
   // by its repeats, as a held key does, to the first row.
   ASSERT_TRUE(pads.Tap(1, kDpadDown));
-  ASSERT_TRUE(PollPicture(x, *r, Ms(3000), shot, [](const Shot& s) { return BarRow(s) != 0; }))
+  ASSERT_TRUE(PollPicture(x_, r, Ms(3000), shot, [](const Shot& s) { return BarRow(s) != 0; }))
       << "the D-pad did not bring the bar onto the rows";
   ASSERT_TRUE(pads.Stick(1, 32767));
   std::this_thread::sleep_for(Ms(1500));
   ASSERT_TRUE(pads.Stick(1, 0));
-  const int lowest = BarRow(x.Grab(*r));
+  const int lowest = BarRow(x_.Grab(r));
   ASSERT_TRUE(pads.Stick(1, -32768));
-  ASSERT_TRUE(PollPicture(x, *r, Ms(4000), shot, [](const Shot& s) { return BarOnRow(s, 1); }))
+  ASSERT_TRUE(PollPicture(x_, r, Ms(4000), shot, [](const Shot& s) { return BarOnRow(s, 1); }))
       << "the stick held up did not walk the bar from row " << lowest << " to row 1";
   ASSERT_TRUE(pads.Stick(1, 0));
   Keep(shot, "pad-bar-on-row-1");
@@ -176,25 +157,22 @@ TEST(Controller, FromTheStartScreenToAFirstAnswerWithTheResetBoxOpenedAndClosed)
 
   // South answers row 1; west then uses an item (there is none: the log says so).
   ASSERT_TRUE(pads.Tap(1, kSouth));
-  ASSERT_TRUE(PollPicture(x, *r, Ms(3000), shot, [](const Shot& s) { return !AnswersOnShow(s); }))
+  ASSERT_TRUE(PollPicture(x_, r, Ms(3000), shot, [](const Shot& s) { return !AnswersOnShow(s); }))
       << "south did not answer";
   Keep(shot, "pad-answered");
   ASSERT_TRUE(pads.Tap(1, kWest));
   std::this_thread::sleep_for(Ms(400));
 
-  x.Close(w);
-  const std::optional<int> code = game.WaitExit(Ms(10000));
-  ASSERT_TRUE(code) << "the game did not end after its close box\n" << game.Errors();
-  EXPECT_EQ(*code, 0) << game.Errors();
+  ASSERT_NO_FATAL_FAILURE(window_.CloseAndExpectCleanExit());
 
   // The recording has nothing new: the pads' presses are the keys', which are clicks and moves.
-  std::vector<fs::path> scripts;
-  for (const auto& e : fs::directory_iterator(game.Dir() / "replays"))
-    if (e.path().extension() == ".script") scripts.push_back(e.path());
+  const std::vector<fs::path> scripts = FilesEndingIn(game_.Dir() / "replays", ".script");
   ASSERT_EQ(scripts.size(), 1u);
   const std::string script = ReadFile(scripts[0]);
   EXPECT_NE(script.find("\nkey F1\n"), std::string::npos) << "Back was not F1:\n" << script;
-  EXPECT_NE(script.find("\nclick 165 57\n"), std::string::npos) << "no click on row 1:\n" << script;
+  const std::string rowOne = "\nclick " + std::to_string(test::kBarMiddle) + " " +
+                             std::to_string(test::RowMiddle(1)) + "\n";
+  EXPECT_NE(script.find(rowOne), std::string::npos) << "no click on row 1:\n" << script;
   EXPECT_NE(script.find("\nright "), std::string::npos) << "west used no item:\n" << script;
   // Replayed where the session began, it writes the same files.
   fs::path draws = scripts[0];
@@ -204,7 +182,7 @@ TEST(Controller, FromTheStartScreenToAFirstAnswerWithTheResetBoxOpenedAndClosed)
                      scripts[0].string()},
                     Ms(60000)),
             0);
-  const std::map<std::string, std::string> live = SavedFiles(game.Dir());
+  const std::map<std::string, std::string> live = SavedFiles(game_.Dir());
   EXPECT_EQ(live.at("dat/my.dat"), "13\r\n");
   EXPECT_EQ(SavedFiles(before.Dir()), live);
 }

@@ -8,52 +8,43 @@
 #include <vector>
 
 #include "e2e/Harness.h"
+#include "support/AnswerRows.h"
 
 namespace qb::e2e {
 namespace {
 
-int RowMiddle(int k) { return 38 * k + 19; }
+using test::kRowHeight;
+using test::RowMiddle;
+using test::RowTop;
 
-TEST(DialogFrameLoop, FramesGoOnBehindAnErrorBoxAndNoInputReachesTheGame) {
-  Game game;
-  game.Start();
-  Display x;
-  const Window w = x.WaitGameWindow(Ms(10000));
-  ASSERT_NE(w, 0u) << game.Errors();
-  const std::optional<Rect> r = x.Geometry(w);
-  ASSERT_TRUE(r);
+class DialogFrameLoop : public WindowTest {};
 
-  // Start screen, title, the run's opening, its greeting, the first question.
-  Shot shot;
-  ASSERT_TRUE(WaitForPicture(x, *r, LoadPicture(game.Dir() / "cg" / "00.bmp"), Ms(5000)));
-  Click(w, 256, 300);
-  ASSERT_TRUE(WaitForPicture(x, *r, Enlarged(LoadPicture(game.Dir() / "cg" / "title.bmp"), 8),
-                             Ms(3000), &shot));
-  for (int i = 0; i < 3; ++i) {
-    Click(w, 256, 300);
-    shot = NextFrame(x, *r, shot);
-  }
-  ASSERT_TRUE(PollPicture(x, *r, Ms(3000), shot, AnswersOnShow)) << "no question came";
+TEST_F(DialogFrameLoop, FramesGoOnBehindAnErrorBoxAndNoInputReachesTheGame) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(window_.ToFirstQuestion());
+  const Window w = window_.W;
+  const Rect r = window_.R;
+  Shot shot = window_.Last;
   MoveMouse(w, 160, RowMiddle(2));
-  ASSERT_TRUE(PollPicture(x, *r, Ms(2000), shot, [](const Shot& s) { return BarOnRow(s, 2); }));
+  ASSERT_TRUE(PollPicture(x_, r, Ms(2000), shot, [](const Shot& s) { return BarOnRow(s, 2); }));
 
   // The save file cannot be replaced by a folder: the save at close fails and says so.
-  fs::remove(game.Dir() / "dat" / "my.dat");
-  fs::create_directory(game.Dir() / "dat" / "my.dat");
-  x.Close(w);
+  fs::remove(game_.Dir() / "dat" / "my.dat");
+  fs::create_directory(game_.Dir() / "dat" / "my.dat");
+  x_.Close(w);
   std::optional<Rect> box;
-  const bool shown = PollPicture(x, *r, Ms(5000), shot,
+  const bool shown = PollPicture(x_, r, Ms(5000), shot,
                                  [&](const Shot& s) { return (box = FindBox(s)).has_value(); });
   Keep(shot, "error-at-close");
-  ASSERT_TRUE(shown) << "no error box\n" << game.Errors();
+  ASSERT_TRUE(shown) << "no error box\n" << game_.Errors();
   // Dividers 1 and 2 and the bar on row 2 stand above the box.
-  ASSERT_GT(box->Y, 38 * 3) << "the box covers the rows this test watches";
+  ASSERT_GT(box->Y, RowTop(3)) << "the box covers the rows this test watches";
 
   // Frames go on: the shimmer changes the dividers above the box from frame to frame.
-  const Rect dividers{r->X, r->Y + 38 - 4, 324, 38 + 8};
+  const Rect dividers{r.X, r.Y + RowTop(1) - 4, kDividerWidth, kRowHeight + 8};
   std::vector<std::vector<std::uint8_t>> seen;  // the different pictures of the dividers
   for (int i = 0; i < 12; ++i) {
-    std::vector<std::uint8_t> pixels = x.Grab(dividers).Pixels;
+    std::vector<std::uint8_t> pixels = x_.Grab(dividers).Pixels;
     if (std::find(seen.begin(), seen.end(), pixels) == seen.end()) seen.push_back(pixels);
     std::this_thread::sleep_for(Ms(150));
   }
@@ -64,7 +55,7 @@ TEST(DialogFrameLoop, FramesGoOnBehindAnErrorBoxAndNoInputReachesTheGame) {
   MoveMouse(w, 160, RowMiddle(1));
   Click(w, 160, RowMiddle(1));
   std::this_thread::sleep_for(Ms(600));
-  shot = x.Grab(*r);
+  shot = x_.Grab(r);
   EXPECT_TRUE(BarOnRow(shot, 2)) << "the pointer's move reached the game";
   EXPECT_FALSE(BarOnRow(shot, 1)) << "the pointer's move reached the game";
   EXPECT_TRUE(AnswersOnShow(shot)) << "the click reached the game";
@@ -72,9 +63,9 @@ TEST(DialogFrameLoop, FramesGoOnBehindAnErrorBoxAndNoInputReachesTheGame) {
 
   // Enter dismisses the error; then the game closes, as it was asked to.
   Key(w, "Return");
-  const std::optional<int> code = game.WaitExit(Ms(10000));
-  ASSERT_TRUE(code) << "the game did not end after the error\n" << game.Errors();
-  EXPECT_EQ(*code, 0) << game.Errors();
+  const std::optional<int> code = game_.WaitExit(Ms(10000));
+  ASSERT_TRUE(code) << "the game did not end after the error\n" << game_.Errors();
+  EXPECT_EQ(*code, 0) << game_.Errors();
 }
 
 }  // namespace

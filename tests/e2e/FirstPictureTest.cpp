@@ -20,37 +20,34 @@ bool AllOf(const Shot& shot, Rgb c) {
   return true;
 }
 
-TEST(FirstPicture, TheWindowAppearsShowingTheStartPicture) {
-  Game game;
-  game.Start();
-  Display x;
+class FirstPicture : public WindowTest {};
+
+TEST_F(FirstPicture, TheWindowAppearsShowingTheStartPicture) {
+  game_.Start();
   // The compositor lists the window a moment before its output first shows it; until then its
   // place shows the desktop's background, as the screen's corner does.
-  const Rgb background = x.Grab(Rect{0, 0, 1, 1}).At(0, 0);
-  Window w = 0;
+  const Rgb background = x_.Grab(Rect{0, 0, 1, 1}).At(0, 0);
+  Window& w = window_.W;  // found by this test's own quicker look
   std::optional<Rect> r;
   Shot first;
   // Looked at as soon as it shows: the next frame comes a ninth of a second later.
   for (const auto deadline = Clock::now() + Ms(10000); Clock::now() < deadline;) {
     if (!w) {
-      const std::vector<Window> named = x.Named("Q.B.");
-      if (!named.empty() && (r = x.Geometry(named.front()))) w = named.front();
+      const std::vector<Window> named = x_.Named("Q.B.");
+      if (!named.empty() && (r = x_.Geometry(named.front()))) w = named.front();
     }
     if (w) {
-      first = x.Grab(*r);
+      first = x_.Grab(*r);
       if (!AllOf(first, background)) break;
     }
     std::this_thread::sleep_for(Ms(5));
   }
-  ASSERT_NE(w, 0u) << "no window named Q.B. appeared\n" << game.Errors();
+  ASSERT_NE(w, 0u) << "no window named Q.B. appeared\n" << game_.Errors();
   Keep(first, "first-picture");
-  const Shot start = LoadPicture(game.Dir() / "cg" / "00.bmp");
+  const Shot start = LoadPicture(game_.Dir() / "cg" / "00.bmp");
   EXPECT_EQ(Differences(first, start), 0) << "the first picture is not cg/00.bmp";
 
-  x.Close(w);
-  const std::optional<int> code = game.WaitExit(Ms(10000));
-  ASSERT_TRUE(code) << game.Errors();
-  EXPECT_EQ(*code, 0) << game.Errors();
+  window_.CloseAndExpectCleanExit();
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 
 #include "e2e/Harness.h"
 #include "shell/PictureSize.h"
+#include "support/AnswerRows.h"
 
 namespace qb::e2e {
 namespace {
+
+using test::RowMiddle;
 
 constexpr int kScale = 2;
 
@@ -46,38 +49,25 @@ long LitOutside(const Shot& screen, int ox, int oy) {
   return lit;
 }
 
-TEST(Fullscreen, F11DoublesThePictureClicksStillPickTheirRowAndAltEnterComesBack) {
-  Game game;
-  game.Start();
-  Display x;
-  const Rect screen = x.Screen();
+class Fullscreen : public WindowTest {};
+
+TEST_F(Fullscreen, F11DoublesThePictureClicksStillPickTheirRowAndAltEnterComesBack) {
+  const Rect screen = x_.Screen();
   ASSERT_EQ(screen.W, 1920) << "the tests' X server has a 1920 x 1080 screen";
   ASSERT_EQ(screen.H, 1080);
-  const Window w = x.WaitGameWindow(Ms(10000));
-  ASSERT_NE(w, 0u) << game.Errors();
-  const std::optional<Rect> windowed = x.Geometry(w);
-  ASSERT_TRUE(windowed);
-  ASSERT_EQ(windowed->W, kPictureWidth);
-  ASSERT_EQ(windowed->H, kPictureHeight);
-
-  // Start screen, title, the run's opening, its greeting, the first question.
-  Shot shot;
-  ASSERT_TRUE(WaitForPicture(x, *windowed, LoadPicture(game.Dir() / "cg" / "00.bmp"), Ms(5000)));
-  Click(w, 256, 300);
-  ASSERT_TRUE(WaitForPicture(
-      x, *windowed, Enlarged(LoadPicture(game.Dir() / "cg" / "title.bmp"), 8), Ms(3000), &shot));
-  for (int i = 0; i < 3; ++i) {
-    Click(w, 256, 300);
-    shot = NextFrame(x, *windowed, shot);
-  }
-  ASSERT_TRUE(PollPicture(x, *windowed, Ms(3000), shot, AnswersOnShow))
-      << "the first question did not come";
+  ASSERT_TRUE(Open());
+  const Window w = window_.W;
+  const Rect windowed = window_.R;
+  ASSERT_EQ(windowed.W, kPictureWidth);
+  ASSERT_EQ(windowed.H, kPictureHeight);
+  ASSERT_TRUE(window_.ToFirstQuestion());
+  Shot shot = window_.Last;
 
   Key(w, "F11");
   Shot full;
   std::optional<Rect> now;
   const auto deadline = Clock::now() + Ms(3000);
-  while (Clock::now() < deadline && !((now = x.Geometry(w)) && *now == screen))
+  while (Clock::now() < deadline && !((now = x_.Geometry(w)) && *now == screen))
     std::this_thread::sleep_for(Ms(30));
   ASSERT_TRUE(now && *now == screen) << "the window does not cover the screen after F11";
 
@@ -85,7 +75,7 @@ TEST(Fullscreen, F11DoublesThePictureClicksStillPickTheirRowAndAltEnterComesBack
   long uneven = 0;
   Shot picture;
   // The first frames after the switch may still be the small picture; wait for the big one.
-  ASSERT_TRUE(PollPicture(x, screen, Ms(3000), full,
+  ASSERT_TRUE(PollPicture(x_, screen, Ms(3000), full,
                           [&](const Shot& s) {
                             picture = Shrunk(s, ox, oy, &uneven);
                             return uneven == 0 && AnswersOnShow(picture);
@@ -99,21 +89,21 @@ TEST(Fullscreen, F11DoublesThePictureClicksStillPickTheirRowAndAltEnterComesBack
 
   // The pointer over row 2 puts the bar there; a click on the margin, level with row 4, is
   // not on the picture: nothing is picked and the bar stays on row 2.
-  MoveMouse(w, ox + kScale * 160, oy + kScale * (38 * 2 + 19));
-  EXPECT_TRUE(PollPicture(x, screen, Ms(2000), full, [&](const Shot& s) {
+  MoveMouse(w, ox + kScale * 160, oy + kScale * RowMiddle(2));
+  EXPECT_TRUE(PollPicture(x_, screen, Ms(2000), full, [&](const Shot& s) {
     picture = Shrunk(s, ox, oy, &uneven);
     return BarOnRow(picture, 2);
   })) << "no bar under the pointer on row 2";
-  Click(w, ox / 2, oy + kScale * (38 * 4 + 19));
-  full = NextFrame(x, screen, full, 3, Ms(600));
+  Click(w, ox / 2, oy + kScale * RowMiddle(4));
+  full = NextFrame(x_, screen, full, 3, Ms(600));
   picture = Shrunk(full, ox, oy, &uneven);
   EXPECT_TRUE(AnswersOnShow(picture)) << "a click on the black margin picked an answer";
   EXPECT_TRUE(BarOnRow(picture, 2)) << "the margin moved the bar";
   EXPECT_FALSE(BarOnRow(picture, 4));
 
   // A click on row 1, in screen pixels, picks answer 1 of the first question.
-  Click(w, ox + kScale * 160, oy + kScale * (38 + 19));
-  EXPECT_TRUE(PollPicture(x, screen, Ms(2000), full, [&](const Shot& s) {
+  Click(w, ox + kScale * 160, oy + kScale * RowMiddle(1));
+  EXPECT_TRUE(PollPicture(x_, screen, Ms(2000), full, [&](const Shot& s) {
     picture = Shrunk(s, ox, oy, &uneven);
     return !AnswersOnShow(picture);
   })) << "the click on row 1 did not pick it";
@@ -124,19 +114,16 @@ TEST(Fullscreen, F11DoublesThePictureClicksStillPickTheirRowAndAltEnterComesBack
   // Escape, the key every player tries, leaves fullscreen as Alt+Enter does.
   Key(w, "Escape");
   const auto back = Clock::now() + Ms(3000);
-  while (Clock::now() < back && !((now = x.Geometry(w)) && *now == *windowed))
+  while (Clock::now() < back && !((now = x_.Geometry(w)) && *now == windowed))
     std::this_thread::sleep_for(Ms(30));
-  ASSERT_TRUE(now && *now == *windowed) << "Escape did not bring back the 512 x 384 window";
-  ASSERT_TRUE(PollPicture(x, *windowed, Ms(2000), shot, [](const Shot& s) {
+  ASSERT_TRUE(now && *now == windowed) << "Escape did not bring back the 512 x 384 window";
+  ASSERT_TRUE(PollPicture(x_, windowed, Ms(2000), shot, [](const Shot& s) {
     return TextMatch(s, 2, 233, "＞『1年未満』を選択", 9, 0x808080) > 0.9;
   })) << "the window does not show the picture one to one";
   Keep(shot, "windowed-again");
   EXPECT_FALSE(AnswersOnShow(shot));
 
-  x.Close(w);
-  const std::optional<int> code = game.WaitExit(Ms(10000));
-  ASSERT_TRUE(code) << game.Errors();
-  EXPECT_EQ(*code, 0) << game.Errors();
+  window_.CloseAndExpectCleanExit();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "e2e/Harness.h"
+#include "support/AnswerRows.h"
 
 namespace qb::e2e {
 
@@ -14,14 +15,14 @@ PicturePoint X11PointerIn(Window w);
 
 namespace {
 
-int RowMiddle(int k) { return 38 * k + 19; }
+using test::kBarMiddle;
+using test::RowMiddle;
 
 // The last line of the recording that begins with `verb`.
 std::string LastLine(const fs::path& replays, const std::string& verb) {
   std::string last;
-  for (const auto& e : fs::directory_iterator(replays)) {
-    if (e.path().extension() != ".script") continue;
-    const std::string script = ReadFile(e.path());
+  for (const fs::path& recording : FilesEndingIn(replays, ".script")) {
+    const std::string script = ReadFile(recording);
     for (std::size_t at = 0; at < script.size();) {
       const std::size_t end = std::min(script.find('\n', at), script.size());
       const std::string line = script.substr(at, end - at);
@@ -32,20 +33,17 @@ std::string LastLine(const fs::path& replays, const std::string& verb) {
   return last;
 }
 
-TEST(KeysAndPointer, AClickWhereUpLeftThePointerAnswersTheRowOfTheBar) {
+class KeysAndPointer : public WindowTest {};
+
+TEST_F(KeysAndPointer, AClickWhereUpLeftThePointerAnswersTheRowOfTheBar) {
   // Wayland lets no program put the pointer anywhere: the game leaves it where it is there.
   if (OnWayland()) GTEST_SKIP() << "no pointer warps on Wayland";
-  Game game;
-  game.Start();
-  Display x;
-  const Window w = StartARun(x, game, {});
-  ASSERT_NE(w, 0u) << "the game did not get to its first question\n" << game.Errors();
-  const std::optional<Rect> r = x.Geometry(w);
-  ASSERT_TRUE(r);
-  Shot shot = x.Grab(*r);
-  std::vector<int> rows;
-  for (int k = 1; k <= 5; ++k)
-    if (RowHasText(shot, k)) rows.push_back(k);
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(window_.ToFirstQuestion());
+  const Window w = window_.W;
+  const Rect r = window_.R;
+  Shot shot = window_.Last;
+  const std::vector<int> rows = RowsWithText(shot);
   ASSERT_GE(rows.size(), 2u) << "the first question has fewer than two answers";
 
   // The pointer below the last answer, then Up: the bar (and the pointer) on the last answer,
@@ -54,26 +52,26 @@ TEST(KeysAndPointer, AClickWhereUpLeftThePointerAnswersTheRowOfTheBar) {
   const int want = rows[rows.size() - 2];
   Key(w, "Up");
   ASSERT_TRUE(
-      PollPicture(x, *r, Ms(3000), shot, [&](const Shot& s) { return BarOnRow(s, rows.back()); }))
+      PollPicture(x_, r, Ms(3000), shot, [&](const Shot& s) { return BarOnRow(s, rows.back()); }))
       << "Up from below the rows did not bring the bar to the last answer, row " << rows.back();
   Key(w, "Up");
-  ASSERT_TRUE(PollPicture(x, *r, Ms(3000), shot, [&](const Shot& s) { return BarOnRow(s, want); }))
+  ASSERT_TRUE(PollPicture(x_, r, Ms(3000), shot, [&](const Shot& s) { return BarOnRow(s, want); }))
       << "the second Up did not bring the bar to row " << want;
   Keep(shot, "bar-moved-by-up");
   const PicturePoint pointer = X11PointerIn(w);
-  EXPECT_EQ(pointer.Y / 38, want) << "the pointer stayed at " << pointer.X << ", " << pointer.Y;
+  EXPECT_EQ(test::RowOf(pointer.Y), want)
+      << "the pointer stayed at " << pointer.X << ", " << pointer.Y;
 
   // A click that does not move the mouse answers that row.
   Xdotool({"click", "1"});
-  ASSERT_TRUE(PollPicture(x, *r, Ms(3000), shot, [](const Shot& s) { return !AnswersOnShow(s); }))
+  ASSERT_TRUE(PollPicture(x_, r, Ms(3000), shot, [](const Shot& s) { return !AnswersOnShow(s); }))
       << "the click answered nothing";
-  x.Close(w);
-  ASSERT_TRUE(game.WaitExit(Ms(10000))) << game.Errors();
-  EXPECT_EQ(LastLine(game.Dir() / "replays", "click"),
-            "click 165 " + std::to_string(RowMiddle(want)));
+  x_.Close(w);
+  ASSERT_TRUE(game_.WaitExit(Ms(10000))) << game_.Errors();
+  const std::string at = std::to_string(kBarMiddle) + " " + std::to_string(RowMiddle(want));
+  EXPECT_EQ(LastLine(game_.Dir() / "replays", "click"), "click " + at);
   // The recording has the key's move as a move of the mouse, and nothing after it.
-  EXPECT_EQ(LastLine(game.Dir() / "replays", "move"),
-            "move 165 " + std::to_string(RowMiddle(want)));
+  EXPECT_EQ(LastLine(game_.Dir() / "replays", "move"), "move " + at);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "e2e/Harness.h"
 #include "platform/Cp932.h"
+#include "shell/PictureSize.h"
 
 namespace qb::e2e {
 namespace {
@@ -38,13 +39,14 @@ bool WaitForError(const Game& game, const std::string& text, Ms limit) {
   return false;
 }
 
-TEST(SingleCopy, ASecondCopyIsRefusedWhileTheFirstRunsAndAllowedOnceItIsKilled) {
-  Game first;
+class SingleCopy : public WindowTest {};
+
+TEST_F(SingleCopy, ASecondCopyIsRefusedWhileTheFirstRunsAndAllowedOnceItIsKilled) {
+  Game& first = game_;
   WriteFile(first.Dir() / "dat" / "my.dat", "3\r\n");
-  first.Start();
-  Display x;
-  const Window w1 = StartARun(x, first, {});
-  ASSERT_NE(w1, 0u) << "the first copy did not get to its first question\n" << first.Errors();
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(window_.ToFirstQuestion()) << "the first copy";
+  const Window w1 = window_.W;
 
   Game second(Game::SameFolderAs{first});
   const auto before = Files(first.Dir(), {&first, &second});
@@ -59,7 +61,7 @@ TEST(SingleCopy, ASecondCopyIsRefusedWhileTheFirstRunsAndAllowedOnceItIsKilled) 
     // On X11 the running copy's window is brought forward, and the second opens none.
     bool opened = false;
     for (auto deadline = Clock::now() + Ms(10000); Clock::now() < deadline && !refused;) {
-      for (Window named : x.Named("Q.B.")) opened = opened || named != w1;
+      for (Window named : x_.Named("Q.B.")) opened = opened || named != w1;
       refused = second.WaitExit(Ms(20));
     }
     EXPECT_FALSE(opened) << "the second copy opened a window";
@@ -71,18 +73,18 @@ TEST(SingleCopy, ASecondCopyIsRefusedWhileTheFirstRunsAndAllowedOnceItIsKilled) 
     std::optional<Rect> box;
     Shot shown;
     for (auto deadline = Clock::now() + Ms(8000); Clock::now() < deadline && !box;) {
-      for (Window named : x.Named("Q.B."))
+      for (Window named : x_.Named("Q.B."))
         if (named != w1) w2 = named;
-      if (std::optional<Rect> r = w2 ? x.Geometry(w2) : std::nullopt) {
-        shown = x.Grab(*r);
+      if (std::optional<Rect> r = w2 ? x_.Geometry(w2) : std::nullopt) {
+        shown = x_.Grab(*r);
         box = FindBox(shown);
       }
       if (!box) std::this_thread::sleep_for(Ms(50));
     }
     Keep(shown, "second-copy-refused");
     ASSERT_TRUE(box) << "no message box in the second copy's window";
-    EXPECT_LT(x.Geometry(w2)->W, 512) << "the second copy's window is not a small one";
-    x.Close(w2);
+    EXPECT_LT(x_.Geometry(w2)->W, kPictureWidth) << "the second copy's window is not a small one";
+    x_.Close(w2);
     refused = second.WaitExit(Ms(10000));
   }
   ASSERT_TRUE(refused) << "the second copy did not end";
@@ -95,61 +97,52 @@ TEST(SingleCopy, ASecondCopyIsRefusedWhileTheFirstRunsAndAllowedOnceItIsKilled) 
   EXPECT_FALSE(first.WaitExit(Ms(5000)));
   // Gone from the screen too: a new window may be given the old one's id.
   for (auto deadline = Clock::now() + Ms(5000);
-       Clock::now() < deadline && !x.Named("Q.B.").empty();)
+       Clock::now() < deadline && !x_.Named("Q.B.").empty();)
     std::this_thread::sleep_for(Ms(20));
   Game third(Game::SameFolderAs{first});
   third.Start();
-  const Window w3 = StartARun(x, third, {});
-  ASSERT_NE(w3, 0u) << "no copy could start after the first was killed\n" << third.Errors();
+  GameWindow thirdWindow(x_, third);
+  ASSERT_TRUE(thirdWindow.ToFirstQuestion()) << "no copy could start after the first was killed";
   EXPECT_EQ(third.Errors().find("already running"), std::string::npos) << third.Errors();
-  x.Close(w3);
-  const std::optional<int> code = third.WaitExit(Ms(10000));
-  ASSERT_TRUE(code) << third.Errors();
-  EXPECT_EQ(*code, 0) << third.Errors();
+  ASSERT_NO_FATAL_FAILURE(thirdWindow.CloseAndExpectCleanExit());
   EXPECT_EQ(SavedCount(first), "4")
       << "the third copy's run was not saved over the count the killed copy left";
 }
 
-TEST(Signals, HangUpSavesTheRunInProgressAsAClose) {
-  Game game;
-  WriteFile(game.Dir() / "dat" / "my.dat", "5\r\n");
-  game.Start();
-  Display x;
-  ASSERT_NE(StartARun(x, game, {}), 0u) << game.Errors();
-  game.Signal(SIGHUP);
-  const std::optional<int> code = game.WaitExit(Ms(10000));
-  ASSERT_TRUE(code) << "the game did not end by itself after SIGHUP\n" << game.Errors();
-  EXPECT_EQ(*code, 0) << game.Errors();
-  EXPECT_EQ(SavedCount(game), "6");
-  const std::string record = ReadFile(game.Dir() / "きろく6.txt");
+class Signals : public WindowTest {};
+
+TEST_F(Signals, HangUpSavesTheRunInProgressAsAClose) {
+  WriteFile(game_.Dir() / "dat" / "my.dat", "5\r\n");
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(window_.ToFirstQuestion());
+  game_.Signal(SIGHUP);
+  const std::optional<int> code = game_.WaitExit(Ms(10000));
+  ASSERT_TRUE(code) << "the game did not end by itself after SIGHUP\n" << game_.Errors();
+  EXPECT_EQ(*code, 0) << game_.Errors();
+  EXPECT_EQ(SavedCount(game_), "6");
+  const std::string record = ReadFile(game_.Dir() / "きろく6.txt");
   EXPECT_EQ(record.substr(0, record.find("\r\n")), Sjis("KESTRELL プレー回数 6"))
       << "no record of the run in progress";
 }
 
 // A signal is a close nobody can answer: a box open when it comes closes, the save that fails
 // at the close opens none, and the game says why on standard error and ends at once.
-TEST(Signals, TerminateWithASaveThatFailsEndsAtOnceAndSaysWhyOnStandardError) {
-  Game game;
-  fs::remove(game.Dir() / "dat" / "my.dat");
-  fs::create_directory(game.Dir() / "dat" / "my.dat");
-  game.Start();
-  Display x;
-  const Window w = x.WaitGameWindow(Ms(10000));
-  ASSERT_NE(w, 0u) << game.Errors();
-  const std::optional<Rect> r = x.Geometry(w);
-  ASSERT_TRUE(r);
+TEST_F(Signals, TerminateWithASaveThatFailsEndsAtOnceAndSaysWhyOnStandardError) {
+  fs::remove(game_.Dir() / "dat" / "my.dat");
+  fs::create_directory(game_.Dir() / "dat" / "my.dat");
+  ASSERT_TRUE(Open());
   Shot shot;
-  ASSERT_TRUE(PollPicture(x, *r, Ms(8000), shot, [](const Shot& s) { return FindBox(s); }))
+  ASSERT_TRUE(PollPicture(x_, window_.R, Ms(8000), shot, [](const Shot& s) { return FindBox(s); }))
       << "the save file that cannot be read showed no box\n"
-      << game.Errors();
-  const std::size_t said = game.Errors().size();
+      << game_.Errors();
+  const std::size_t said = game_.Errors().size();
   const auto sent = Clock::now();
-  game.Signal(SIGTERM);
-  const std::optional<int> code = game.WaitExit(Ms(5000));
-  ASSERT_TRUE(code) << "the game waited after SIGTERM\n" << game.Errors();
+  game_.Signal(SIGTERM);
+  const std::optional<int> code = game_.WaitExit(Ms(5000));
+  ASSERT_TRUE(code) << "the game waited after SIGTERM\n" << game_.Errors();
   EXPECT_LT(Clock::now() - sent, Ms(3000));
-  EXPECT_EQ(*code, 1) << "a save that failed was reported as success\n" << game.Errors();
-  const std::string after = game.Errors().substr(said);
+  EXPECT_EQ(*code, 1) << "a save that failed was reported as success\n" << game_.Errors();
+  const std::string after = game_.Errors().substr(said);
   EXPECT_NE(after.find((fs::path("dat") / "my.dat").string()), std::string::npos)
       << "the failed save at the close was not said on standard error: " << after;
 }

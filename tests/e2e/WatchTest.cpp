@@ -14,6 +14,7 @@
 
 #include "e2e/Harness.h"
 #include "replay/WatchOverlay.h"
+#include "support/AnswerRows.h"
 
 namespace qb::e2e {
 namespace {
@@ -32,24 +33,6 @@ std::map<std::string, std::string> FilesIn(const fs::path& dir, const std::vecto
     if (!harness) files[fs::relative(e.path(), dir).string()] = ReadFile(e.path());
   }
   return files;
-}
-
-std::vector<fs::path> Scripts(const fs::path& replays) {
-  std::vector<fs::path> scripts;
-  for (const auto& e : fs::directory_iterator(replays))
-    if (e.path().extension() == ".script") scripts.push_back(e.path());
-  return scripts;
-}
-
-// The window with exactly this title; 0 when none shows within `limit`.
-Window WaitWindowNamed(Display& x, const std::string& title, Ms limit) {
-  const auto deadline = Clock::now() + limit;
-  while (Clock::now() < deadline) {
-    std::vector<Window> w = x.Named(title);
-    if (!w.empty()) return w.front();
-    std::this_thread::sleep_for(Ms(20));
-  }
-  return 0;
 }
 
 // Where the recording last put the pointer: its last move or click.
@@ -82,11 +65,7 @@ bool ShowsNote(const Shot& s, const std::string& note) {
 // A fresh folder for a program's TMPDIR, removed at the end.
 class PrivateTmp {
  public:
-  PrivateTmp() {
-    std::string pattern = (fs::temp_directory_path() / "qb-e2e-tmp-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder");
-    dir_ = pattern;
-  }
+  PrivateTmp() { dir_ = MakeTempFolder("qb-e2e-tmp"); }
   ~PrivateTmp() {
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
@@ -98,50 +77,33 @@ class PrivateTmp {
   fs::path dir_;
 };
 
-class Watch : public ::testing::Test {
+class Watch : public WindowTest {
  protected:
   // A short session: F1 answered yes, yes, no (the count reset, its message dismissed), a click
   // to the title and one to start the run, and its first answers; then the window's close.
   void PlaySession() {
     WriteFile(game_.Dir() / "dat" / "my.dat", "7\r\n");
-    game_.Start();
-    const Window w = x_.WaitGameWindow(Ms(10000));
-    ASSERT_NE(w, 0u) << game_.Errors();
-    const std::optional<Rect> r = x_.Geometry(w);
-    ASSERT_TRUE(r);
-    const Shot start = LoadPicture(game_.Dir() / "cg" / "00.bmp");
-    const Shot title = Enlarged(LoadPicture(game_.Dir() / "cg" / "title.bmp"), 8);
-    Shot shot;
-    ASSERT_TRUE(WaitForPicture(x_, *r, start, Ms(5000), &shot));
-    Key(w, "F1");
-    for (int step = 0; step < 4; ++step) {
-      const DialogBox box = ResetPromptBox(step);
-      ASSERT_TRUE(
-          PollPicture(x_, *r, Ms(8000), shot, [&](const Shot& s) { return ShowsBox(s, box); }))
-          << "box " << step + 1 << " of the reset prompt did not show";
-      Key(w, step < 2 ? "y" : step == 2 ? "n" : "Return");
-    }
-    ASSERT_TRUE(WaitForPicture(x_, *r, start, Ms(5000), &shot));
-    Click(w, 200, 300);
-    ASSERT_TRUE(WaitForPicture(x_, *r, title, Ms(3000), &shot)) << "the click did not go on";
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(window_.ResetFromTheKeys());
+    ASSERT_TRUE(window_.ToTitle());
+    const Window w = window_.W;
+    const Rect r = window_.R;
+    Shot shot = window_.Last;
     Click(w, 200, 300);
     // The run's narration goes on with a click, until the first questions are answered.
     int answers = 0;
     for (int clicks = 0; answers < 3 && clicks < 60; ++clicks) {
-      shot = x_.Grab(*r);
+      shot = x_.Grab(r);
       if (AnswersOnShow(shot)) {
-        Click(w, 120, 38 * (1 + answers) + 19);  // rows 1, 2, 3 in turn
+        Click(w, 120, test::RowMiddle(1 + answers));  // rows 1, 2, 3 in turn
         ++answers;
       } else {
         Click(w, 10, 300);
       }
-      shot = NextFrame(x_, *r, shot);
+      shot = NextFrame(x_, r, shot);
     }
     ASSERT_EQ(answers, 3) << "the run's first questions did not come";
-    x_.Close(w);
-    const std::optional<int> code = game_.WaitExit(Ms(10000));
-    ASSERT_TRUE(code) << game_.Errors();
-    ASSERT_EQ(*code, 0) << game_.Errors();
+    window_.CloseAndExpectCleanExit();
   }
 
   // The harness's own files, of the session and of every watch.
@@ -154,15 +116,13 @@ class Watch : public ::testing::Test {
     return files;
   }
 
-  Game game_;
-  Display x_;
   std::deque<Game> watches_;
 };
 
 TEST_F(Watch, EndsOnTheSessionsLastPictureAndLeavesThePlayersFilesAsTheSessionDid) {
   ASSERT_NO_FATAL_FAILURE(PlaySession());
   const fs::path replays = game_.Dir() / "replays";
-  const std::vector<fs::path> scripts = Scripts(replays);
+  const std::vector<fs::path> scripts = FilesEndingIn(replays, ".script");
   ASSERT_EQ(scripts.size(), 1u);
   const std::string script = ReadFile(scripts[0]);
 
@@ -193,7 +153,7 @@ TEST_F(Watch, EndsOnTheSessionsLastPictureAndLeavesThePlayersFilesAsTheSessionDi
   Game& watch = watches_.emplace_back(Game::SameFolderAs{game_});
   watch.Start({}, {tmp.Variable()}, {"--watch"});
   const Window w =
-      WaitWindowNamed(x_, "Q.B. \u2014 watching " + scripts[0].stem().string(), Ms(10000));
+      x_.WaitWindowNamed("Q.B. \u2014 watching " + scripts[0].stem().string(), Ms(10000));
   ASSERT_NE(w, 0u) << "no window titled for the recording\n" << watch.Errors();
   const std::optional<Rect> r = x_.Geometry(w);
   ASSERT_TRUE(r);
@@ -250,14 +210,14 @@ TEST_F(Watch, EndsOnTheSessionsLastPictureAndLeavesThePlayersFilesAsTheSessionDi
   EXPECT_GT(loud, 0) << "the watch played none of the session's sounds";
 
   EXPECT_EQ(FilesIn(game_.Dir(), HarnessFiles()), before) << "the watch changed the player's files";
-  EXPECT_EQ(Scripts(replays).size(), 1u) << "the watch recorded itself";
+  EXPECT_EQ(FilesEndingIn(replays, ".script").size(), 1u) << "the watch recorded itself";
   EXPECT_TRUE(tmp.Empty()) << "the scratch copy was left behind";
 }
 
 TEST_F(Watch, ARecordingCutShortEndsWithTheLineThatSaysWhere) {
   ASSERT_NO_FATAL_FAILURE(PlaySession());
   const fs::path replays = game_.Dir() / "replays";
-  const std::vector<fs::path> scripts = Scripts(replays);
+  const std::vector<fs::path> scripts = FilesEndingIn(replays, ".script");
   ASSERT_EQ(scripts.size(), 1u);
   // As a kill leaves it: without its close, and its last line half written.
   std::string script = ReadFile(scripts[0]);
@@ -272,7 +232,7 @@ TEST_F(Watch, ARecordingCutShortEndsWithTheLineThatSaysWhere) {
   PrivateTmp tmp;
   Game& watch = watches_.emplace_back(Game::SameFolderAs{game_});
   watch.Start({}, {tmp.Variable()}, {"--watch", "cut"});
-  const Window w = WaitWindowNamed(x_, "Q.B. \u2014 watching cut", Ms(10000));
+  const Window w = x_.WaitWindowNamed("Q.B. \u2014 watching cut", Ms(10000));
   ASSERT_NE(w, 0u) << watch.Errors();
   const std::optional<Rect> r = x_.Geometry(w);
   ASSERT_TRUE(r);
@@ -296,7 +256,7 @@ TEST_F(Watch, ARecordingCutShortEndsWithTheLineThatSaysWhere) {
   // it.
   Game& killed = watches_.emplace_back(Game::SameFolderAs{game_});
   killed.Start({}, {tmp.Variable()}, {"--watch", "cut"});
-  ASSERT_NE(WaitWindowNamed(x_, "Q.B. \u2014 watching cut", Ms(10000)), 0u) << killed.Errors();
+  ASSERT_NE(x_.WaitWindowNamed("Q.B. \u2014 watching cut", Ms(10000)), 0u) << killed.Errors();
   const auto deadline = Clock::now() + Ms(5000);
   while (tmp.Empty() && Clock::now() < deadline) std::this_thread::sleep_for(Ms(20));
   EXPECT_FALSE(tmp.Empty()) << "no scratch copy";
@@ -338,7 +298,7 @@ TEST_F(Watch, ARecordingThatCannotBeWatchedIsSaidInTheErrorBox) {
     if (c.draws) WriteFile(dir / (std::string(c.name) + ".draws"), "");
     Game& watch = watches_.emplace_back(Game::SameFolderAs{game_});
     watch.Start({}, {}, {"--watch", c.name});
-    const Window w = WaitWindowNamed(x_, std::string("Q.B. \u2014 watching ") + c.name, Ms(10000));
+    const Window w = x_.WaitWindowNamed(std::string("Q.B. \u2014 watching ") + c.name, Ms(10000));
     ASSERT_NE(w, 0u) << watch.Errors();
     const std::optional<Rect> r = x_.Geometry(w);
     ASSERT_TRUE(r);

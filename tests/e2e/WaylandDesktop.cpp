@@ -9,7 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "e2e/Harness.h"
+#include "e2e/Desktop.h"
+#include "e2e/Process.h"
 #include "e2e/Rfb.h"
 
 namespace qb::e2e {
@@ -63,34 +64,6 @@ class WaylandDesktop final : public Desktop {
         c = node["app_id"].get<std::string>();
     });
     return c;
-  }
-
-  Shot Grab(const Rect& r) override {
-    Shot s;
-    s.Width = r.W;
-    s.Height = r.H;
-    s.Pixels.assign(static_cast<std::size_t>(r.W) * r.H * 3, 0);
-    // Only the part on the output can be read; the rest stays black.
-    const Rect screen = Screen();
-    const int x0 = std::max(r.X, 0), y0 = std::max(r.Y, 0);
-    const int x1 = std::min(r.X + r.W, screen.W), y1 = std::min(r.Y + r.H, screen.H);
-    if (x1 <= x0 || y1 <= y0) return s;
-    char region[64];
-    std::snprintf(region, sizeof region, "%d,%d %dx%d", x0, y0, x1 - x0, y1 - y0);
-    const std::optional<std::string> ppm = AsCompositor({"grim", "-t", "ppm", "-g", region, "-"});
-    int w = 0, h = 0, max = 0, header = 0;
-    if (!ppm || std::sscanf(ppm->c_str(), "P6 %d %d %d%n", &w, &h, &max, &header) != 3 ||
-        w != x1 - x0 || h != y1 - y0 || max != 255 ||
-        ppm->size() != static_cast<std::size_t>(header) + 1 + static_cast<std::size_t>(w) * h * 3) {
-      ADD_FAILURE() << "grim gave no picture of " << region;
-      return s;
-    }
-    const char* pixels = ppm->data() + header + 1;  // one white space after the maximum
-    for (int y = 0; y < h; ++y)
-      std::copy_n(
-          pixels + static_cast<std::size_t>(y) * w * 3, static_cast<std::size_t>(w) * 3,
-          s.Pixels.begin() + ((static_cast<std::ptrdiff_t>(y0 - r.Y + y) * r.W) + x0 - r.X) * 3);
-    return s;
   }
 
   // A window that has gone already is left alone, as an X server ignores a close sent to one.
@@ -158,6 +131,25 @@ class WaylandDesktop final : public Desktop {
   void Focus(Window w) override { Command("[con_id=" + std::to_string(w) + "] focus"); }
 
  private:
+  Shot ReadScreen(const Rect& part) override {
+    char region[64];
+    std::snprintf(region, sizeof region, "%d,%d %dx%d", part.X, part.Y, part.W, part.H);
+    const std::optional<std::string> ppm = AsCompositor({"grim", "-t", "ppm", "-g", region, "-"});
+    int w = 0, h = 0, max = 0, header = 0;
+    if (!ppm || std::sscanf(ppm->c_str(), "P6 %d %d %d%n", &w, &h, &max, &header) != 3 ||
+        w != part.W || h != part.H || max != 255 ||
+        ppm->size() != static_cast<std::size_t>(header) + 1 + static_cast<std::size_t>(w) * h * 3) {
+      ADD_FAILURE() << "grim gave no picture of " << region;
+      return Shot();
+    }
+    Shot s;
+    s.Width = w;
+    s.Height = h;
+    const char* pixels = ppm->data() + header + 1;  // one white space after the maximum
+    s.Pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 3);
+    return s;
+  }
+
   // A tool of the compositor's, run as its account with its environment.
   std::optional<std::string> AsCompositor(std::vector<std::string> argv) {
     argv.insert(argv.begin(), {WaylandScript().string(), "run", name_});

@@ -13,9 +13,13 @@
 #include "e2e/Harness.h"
 #include "platform/Cp932.h"
 #include "shell/PictureSize.h"
+#include "support/AnswerRows.h"
 
 namespace qb::e2e {
 namespace {
+
+using test::RowMiddle;
+using test::RowTop;
 
 constexpr std::array<const char*, 5> kCommands = {"物理攻撃(攻撃)", "魔法攻撃(知力)", "逃亡(制御)",
                                                   "命乞い(社交)", "道化を装う(怪人)"};
@@ -42,17 +46,6 @@ constexpr std::array<PanelLine, 17> kFreshPanel = {{
 }};
 // clang-format on
 
-int RowMiddle(int k) { return 38 * k + 19; }
-
-// The white pixels of the five answer texts: two pictures with the same answers agree here.
-std::vector<bool> AnswerInk(const Shot& p) {
-  std::vector<bool> ink;
-  for (int k = 1; k <= 5; ++k)
-    for (int y = 38 * k + 13; y <= 38 * k + 26; ++y)
-      for (int x = 12; x <= 320; ++x) ink.push_back(p.White(x, y));
-  return ink;
-}
-
 std::string RoadEventShown(const Shot& p) {
   for (const char* heading : kRoadEvents)
     if (TextMatch(p, 2, 233, heading, 9, kLogGrey) > 0.9) return heading;
@@ -68,7 +61,7 @@ struct Probe {
 
 void CheckQuestionScreen(const Shot& p) {
   for (int i = 1; i <= 6; ++i)
-    EXPECT_GT(DividerCoverage(p, i), 0.95) << "divider " << i << " at y = " << 38 * i;
+    EXPECT_GT(DividerCoverage(p, i), 0.95) << "divider " << i << " at y = " << RowTop(i);
   for (int k = 1; k <= 2; ++k) EXPECT_TRUE(RowHasText(p, k)) << "answer row " << k;
   // The first question of a run: the panel shows the fresh figures, each line ending at the
   // picture's right edge.
@@ -84,7 +77,7 @@ void CheckBattleScreen(const Shot& p) {
   EXPECT_TRUE(EnemyLineShown(p));
   for (int i = 1; i <= 6; ++i) EXPECT_GT(DividerCoverage(p, i), 0.95) << "divider " << i;
   for (int k = 1; k <= 5; ++k)
-    EXPECT_GT(TextMatch(p, 12, 38 * k + 13, kCommands[k - 1], 9, clWhite), 0.9)
+    EXPECT_GT(TextMatch(p, test::kTextLeft, test::TextTop(k), kCommands[k - 1], 9, clWhite), 0.9)
         << "command " << k << " " << kCommands[k - 1];
 }
 
@@ -129,23 +122,17 @@ void CheckSounds(const Game& game, const std::vector<Probe>& probes) {
   EXPECT_GT(judged, 0) << "no pick was followed by a new question while listening";
 }
 
-TEST(WholeRun, FromTheStartScreenThroughARunBackToTheTitle) {
-  Game game;
-  game.Start();
-  Display x;
-  const Window w = x.WaitGameWindow(Ms(10000));
-  ASSERT_NE(w, 0u) << game.Errors();
-  const std::optional<Rect> r = x.Geometry(w);
-  ASSERT_TRUE(r);
+class WholeRun : public WindowTest {};
 
-  const Shot start = LoadPicture(game.Dir() / "cg" / "00.bmp");
-  const Shot title = Enlarged(LoadPicture(game.Dir() / "cg" / "title.bmp"), 8);
-  Shot shot;
-  ASSERT_TRUE(WaitForPicture(x, *r, start, Ms(5000), &shot));
-  Click(w, 256, 300);
-  ASSERT_TRUE(WaitForPicture(x, *r, title, Ms(3000), &shot));
+TEST_F(WholeRun, FromTheStartScreenThroughARunBackToTheTitle) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(window_.ToTitle());
+  const Window w = window_.W;
+  const Rect r = window_.R;
+  const Shot title = window_.Last;
+  Shot shot = title;
   Click(w, 256, 300);  // the run begins
-  shot = NextFrame(x, *r, shot);
+  shot = NextFrame(x_, r, shot);
   ASSERT_FALSE(shot == title) << "the click on the title started nothing";
 
   bool sawQuestion = false, sawBattle = false, backAtTitle = false;
@@ -158,14 +145,14 @@ TEST(WholeRun, FromTheStartScreenThroughARunBackToTheTitle) {
   const auto giveUp = Clock::now() + std::chrono::seconds(200);
   int clicks = 0;
   for (; clicks < 1500 && Clock::now() < giveUp; ++clicks) {
-    shot = x.Grab(*r);
+    shot = x_.Grab(r);
     if (shot == title) {
       backAtTitle = true;
       break;
     }
     lastSeen.push_back(shot);
     if (lastSeen.size() > 4) lastSeen.pop_front();
-    ASSERT_TRUE(game.Running()) << game.Errors();
+    ASSERT_TRUE(game_.Running()) << game_.Errors();
 
     if (!AnswersOnShow(shot)) {
       if (road.empty()) {
@@ -177,7 +164,7 @@ TEST(WholeRun, FromTheStartScreenThroughARunBackToTheTitle) {
       }
       Click(w, 10, 300);
       lastClick = Clock::now();
-      shot = NextFrame(x, *r, shot);
+      shot = NextFrame(x_, r, shot);
       continue;
     }
 
@@ -192,9 +179,7 @@ TEST(WholeRun, FromTheStartScreenThroughARunBackToTheTitle) {
       Keep(shot, "question");
       CheckQuestionScreen(shot);
     }
-    std::vector<int> rows;
-    for (int k = 1; k <= 5; ++k)
-      if (RowHasText(shot, k)) rows.push_back(k);
+    const std::vector<int> rows = RowsWithText(shot);
     ASSERT_FALSE(rows.empty()) << "answers on show without a single answer";
     const int k = rows[player() % rows.size()];
 
@@ -204,23 +189,23 @@ TEST(WholeRun, FromTheStartScreenThroughARunBackToTheTitle) {
     if (!listen) {
       Click(w, 160, RowMiddle(k));
       lastClick = Clock::now();
-      shot = NextFrame(x, *r, shot);
+      shot = NextFrame(x_, r, shot);
       continue;
     }
     // Quiet first, so that what follows is the pick's sound; then the pick and, while its
     // sound still plays, a click that poses the next question.
     std::this_thread::sleep_until(lastClick + Ms(900));
     Probe probe;
-    probe.Frame = DiskAudio::FramesNow(game.AudioFile());
+    probe.Frame = DiskAudio::FramesNow(game_.AudioFile());
     Clicks(w, {{160, RowMiddle(k)}, {10, 300}});
     lastClick = Clock::now();
-    const Shot after = NextFrame(x, *r, shot, 3, Ms(700));
+    const Shot after = NextFrame(x_, r, shot, 3, Ms(700));
     probe.Posed =
         AnswersOnShow(after) && !EnemyLineShown(after) && AnswerInk(after) != AnswerInk(shot);
     probes.push_back(probe);
     // Quiet again before the next click, so the two sounds stand alone in the recording.
     std::this_thread::sleep_until(lastClick + Ms(800));
-    shot = x.Grab(*r);
+    shot = x_.Grab(r);
   }
   for (std::size_t i = 0; i < lastSeen.size(); ++i) Keep(lastSeen[i], "end-" + std::to_string(i));
   ASSERT_TRUE(backAtTitle) << "the title did not come back after " << clicks << " clicks";
@@ -230,13 +215,10 @@ TEST(WholeRun, FromTheStartScreenThroughARunBackToTheTitle) {
   EXPECT_TRUE(sawQuestion);
   EXPECT_TRUE(sawBattle) << "a whole run without a single battle";
 
-  x.Close(w);
-  const std::optional<int> code = game.WaitExit(Ms(10000));
-  ASSERT_TRUE(code) << "the game did not end after its close box\n" << game.Errors();
-  EXPECT_EQ(*code, 0) << game.Errors();
+  ASSERT_NO_FATAL_FAILURE(window_.CloseAndExpectCleanExit());
 
-  EXPECT_EQ(SavedCount(game), "1");
-  const fs::path record = game.Dir() / "きろく1.txt";
+  EXPECT_EQ(SavedCount(game_), "1");
+  const fs::path record = game_.Dir() / "きろく1.txt";
   ASSERT_TRUE(fs::exists(record)) << "no play record of run 1";
   const std::string text = ReadFile(record);
   std::vector<std::string> lines;
@@ -250,7 +232,7 @@ TEST(WholeRun, FromTheStartScreenThroughARunBackToTheTitle) {
   EXPECT_TRUE(lines[1].starts_with("LV ")) << lines[1];
   EXPECT_TRUE(lines[2].starts_with("HP ")) << lines[2];
 
-  CheckSounds(game, probes);
+  CheckSounds(game_, probes);
 }
 
 }  // namespace

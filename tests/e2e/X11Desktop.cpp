@@ -1,6 +1,8 @@
 // The desktop of an X server: windows and pictures through a connection of the tests' own,
 // the mouse and keys through xdotool.
-#include "e2e/Harness.h"
+#include "e2e/Desktop.h"
+#include "e2e/Display.h"
+#include "e2e/Process.h"
 
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break its headers.
 #include <gtest/gtest.h>
@@ -83,42 +85,6 @@ class X11Desktop final : public Desktop {
     return c;
   }
 
-  Shot Grab(const Rect& r) override {
-    Shot s;
-    s.Width = r.W;
-    s.Height = r.H;
-    s.Pixels.assign(static_cast<std::size_t>(r.W) * r.H * 3, 0);
-    // Only the part on the screen can be read; the rest stays black.
-    const Rect screen = Screen();
-    const int x0 = std::max(r.X, 0), y0 = std::max(r.Y, 0);
-    const int x1 = std::min(r.X + r.W, screen.W), y1 = std::min(r.Y + r.H, screen.H);
-    if (x1 <= x0 || y1 <= y0) return s;
-    XImage* image = XGetImage(dpy_, root_, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
-    if (!image) return s;
-    auto shift = [](unsigned long mask) {
-      int n = 0;
-      while (mask && !(mask & 1)) mask >>= 1, ++n;
-      return n;
-    };
-    const int rs = shift(image->red_mask), gs = shift(image->green_mask),
-              bs = shift(image->blue_mask);
-    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
-                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
-    for (int y = y0; y < y1; ++y) {
-      const auto* row =
-          reinterpret_cast<const std::uint32_t*>(image->data + (y - y0) * image->bytes_per_line);
-      for (int x = x0; x < x1; ++x) {
-        unsigned long p = direct ? row[x - x0] : XGetPixel(image, x - x0, y - y0);
-        std::uint8_t* out = &s.Pixels[(static_cast<std::size_t>(y - r.Y) * r.W + (x - r.X)) * 3];
-        out[0] = static_cast<std::uint8_t>((p & image->red_mask) >> rs);
-        out[1] = static_cast<std::uint8_t>((p & image->green_mask) >> gs);
-        out[2] = static_cast<std::uint8_t>((p & image->blue_mask) >> bs);
-      }
-    }
-    XDestroyImage(image);
-    return s;
-  }
-
   void Close(Window w) override {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -158,6 +124,37 @@ class X11Desktop final : public Desktop {
   void Focus(Window w) override { Xdotool({"windowfocus", "--sync", Id(w)}); }
 
  private:
+  Shot ReadScreen(const Rect& part) override {
+    Shot s;
+    s.Width = part.W;
+    s.Height = part.H;
+    s.Pixels.assign(static_cast<std::size_t>(part.W) * part.H * 3, 0);
+    XImage* image = XGetImage(dpy_, root_, part.X, part.Y, part.W, part.H, AllPlanes, ZPixmap);
+    if (!image) return s;
+    auto shift = [](unsigned long mask) {
+      int n = 0;
+      while (mask && !(mask & 1)) mask >>= 1, ++n;
+      return n;
+    };
+    const int rs = shift(image->red_mask), gs = shift(image->green_mask),
+              bs = shift(image->blue_mask);
+    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+    for (int y = 0; y < part.H; ++y) {
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+      for (int x = 0; x < part.W; ++x) {
+        unsigned long p = direct ? row[x] : XGetPixel(image, x, y);
+        std::uint8_t* out = &s.Pixels[(static_cast<std::size_t>(y) * part.W + x) * 3];
+        out[0] = static_cast<std::uint8_t>((p & image->red_mask) >> rs);
+        out[1] = static_cast<std::uint8_t>((p & image->green_mask) >> gs);
+        out[2] = static_cast<std::uint8_t>((p & image->blue_mask) >> bs);
+      }
+    }
+    XDestroyImage(image);
+    return s;
+  }
+
   ::Display* dpy_ = nullptr;
   Window root_ = 0;
 };

@@ -20,4 +20,10 @@ constexpr int kBelowRows = RowTop(kRowCount + 1);
 // Half way across the bar: where the keys aim.
 constexpr int kBarMiddle = kBarWidth / 2;
 
+// Row k's answer is written from x kTextLeft with the top of its text at TextTop(k); its glyphs
+// reach down to TextBottom(k) at most.
+constexpr int kTextLeft = 12;
+constexpr int TextTop(int k) { return RowTop(k) + 13; }
+constexpr int TextBottom(int k) { return RowTop(k) + 26; }
+
 }  // namespace qb::test

@@ -1,0 +1,51 @@
+#include "e2e/Files.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace qb::e2e {
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& file, const std::string& content) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+fs::path MakeTempFolder(const std::string& prefix) {
+  std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder " + pattern);
+  return pattern;
+}
+
+std::vector<fs::path> FilesEndingIn(const fs::path& dir, const std::string& extension) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == extension) files.push_back(e.path());
+  return files;
+}
+
+std::string SavedCount(const Game& game) {
+  std::string s = ReadFile(game.Dir() / "dat" / "my.dat");
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+std::map<std::string, std::string> SavedFiles(const fs::path& dir) {
+  std::map<std::string, std::string> files{{"dat/my.dat", ReadFile(dir / "dat" / "my.dat")}};
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("きろく")) files[name] = ReadFile(e.path());
+  }
+  return files;
+}
+
+}  // namespace qb::e2e
