@@ -7,19 +7,9 @@
 #include <cstdlib>
 
 #include "e2e/Harness.h"
-#include "platform/Cp932.h"
 
 namespace qb::e2e {
 namespace {
-
-// The run in progress is in the save: the count, and the record of the run.
-void ExpectRunSaved(const Game& game, int count) {
-  EXPECT_EQ(SavedCount(game), std::to_string(count));
-  const std::string record = ReadFile(game.Dir() / ("きろく" + std::to_string(count) + ".txt"));
-  EXPECT_EQ(record.substr(0, record.find("\r\n")),
-            Sjis("KESTRELL プレー回数 " + std::to_string(count)))
-      << "no record of the run in progress";
-}
 
 // The close box on X11, the compositor's own close of the toplevel on Wayland.
 class CloseDuringARun : public WindowTest {};

@@ -1,10 +1,14 @@
 #include "e2e/Files.h"
 
+#include <gtest/gtest.h>
+
 #include <stdlib.h>
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/Cp932.h"
 
 namespace qb::e2e {
 
@@ -37,6 +41,14 @@ std::string SavedCount(const Game& game) {
   std::string s = ReadFile(game.Dir() / "dat" / "my.dat");
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
   return s;
+}
+
+void ExpectRunSaved(const Game& game, int count) {
+  EXPECT_EQ(SavedCount(game), std::to_string(count));
+  const std::string record = ReadFile(game.Dir() / ("きろく" + std::to_string(count) + ".txt"));
+  EXPECT_EQ(record.substr(0, record.find("\r\n")),
+            Sjis("KESTRELL プレー回数 " + std::to_string(count)))
+      << "no record of the run in progress";
 }
 
 std::map<std::string, std::string> SavedFiles(const fs::path& dir) {

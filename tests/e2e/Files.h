@@ -19,6 +19,9 @@ std::vector<fs::path> FilesEndingIn(const fs::path& dir, const std::string& exte
 
 // The count of runs in the game's save file, without its line end.
 std::string SavedCount(const Game& game);
+// The run in progress is in the save: the count of runs is `count`, and the record of run
+// `count` is there.
+void ExpectRunSaved(const Game& game, int count);
 // The save file and every play record of a program folder, by name.
 std::map<std::string, std::string> SavedFiles(const fs::path& dir);
 

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "e2e/Harness.h"
-#include "platform/Cp932.h"
 #include "shell/PictureSize.h"
 
 namespace qb::e2e {
@@ -119,10 +118,7 @@ TEST_F(Signals, HangUpSavesTheRunInProgressAsAClose) {
   const std::optional<int> code = game_.WaitExit(Ms(10000));
   ASSERT_TRUE(code) << "the game did not end by itself after SIGHUP\n" << game_.Errors();
   EXPECT_EQ(*code, 0) << game_.Errors();
-  EXPECT_EQ(SavedCount(game_), "6");
-  const std::string record = ReadFile(game_.Dir() / "きろく6.txt");
-  EXPECT_EQ(record.substr(0, record.find("\r\n")), Sjis("KESTRELL プレー回数 6"))
-      << "no record of the run in progress";
+  ExpectRunSaved(game_, 6);
 }
 
 // A signal is a close nobody can answer: a box open when it comes closes, the save that fails
