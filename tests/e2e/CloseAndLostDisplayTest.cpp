@@ -43,7 +43,7 @@ class OwnCompositor {
     return env;
   }
   void Kill(int signal) const {
-    const std::string pid = ReadFile(fs::path("/tmp/qb-wayland-" + name_) / "sway.pid");
+    const std::string pid = Slurp(fs::path("/tmp/qb-wayland-" + name_) / "sway.pid");
     if (std::atoi(pid.c_str()) > 0) kill(std::atoi(pid.c_str()), signal);
   }
 

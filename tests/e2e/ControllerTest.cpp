@@ -168,7 +168,7 @@ TEST_F(Controller, FromTheStartScreenToAFirstAnswerWithTheResetBoxOpenedAndClose
   // The recording has nothing new: the pads' presses are the keys', which are clicks and moves.
   const std::vector<fs::path> scripts = FilesEndingIn(game_.Dir() / "replays", ".script");
   ASSERT_EQ(scripts.size(), 1u);
-  const std::string script = ReadFile(scripts[0]);
+  const std::string script = Slurp(scripts[0]);
   EXPECT_NE(script.find("\nkey F1\n"), std::string::npos) << "Back was not F1:\n" << script;
   const std::string rowOne = "\nclick " + std::to_string(test::kBarMiddle) + " " +
                              std::to_string(test::RowMiddle(1)) + "\n";

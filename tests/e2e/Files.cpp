@@ -5,19 +5,11 @@
 #include <stdlib.h>
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/Cp932.h"
 
 namespace qb::e2e {
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void WriteFile(const fs::path& file, const std::string& content) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -38,24 +30,24 @@ std::vector<fs::path> FilesEndingIn(const fs::path& dir, const std::string& exte
 }
 
 std::string SavedCount(const Game& game) {
-  std::string s = ReadFile(game.Dir() / "dat" / "my.dat");
+  std::string s = Slurp(game.Dir() / "dat" / "my.dat");
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
   return s;
 }
 
 void ExpectRunSaved(const Game& game, int count) {
   EXPECT_EQ(SavedCount(game), std::to_string(count));
-  const std::string record = ReadFile(game.Dir() / ("きろく" + std::to_string(count) + ".txt"));
+  const std::string record = Slurp(game.Dir() / ("きろく" + std::to_string(count) + ".txt"));
   EXPECT_EQ(record.substr(0, record.find("\r\n")),
             Sjis("KESTRELL プレー回数 " + std::to_string(count)))
       << "no record of the run in progress";
 }
 
 std::map<std::string, std::string> SavedFiles(const fs::path& dir) {
-  std::map<std::string, std::string> files{{"dat/my.dat", ReadFile(dir / "dat" / "my.dat")}};
+  std::map<std::string, std::string> files{{"dat/my.dat", Slurp(dir / "dat" / "my.dat")}};
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
-    if (name.starts_with("きろく")) files[name] = ReadFile(e.path());
+    if (name.starts_with("きろく")) files[name] = Slurp(e.path());
   }
   return files;
 }

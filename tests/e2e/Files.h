@@ -6,10 +6,12 @@
 
 #include "e2e/Basics.h"
 #include "e2e/Game.h"
+#include "support/Slurp.h"
 
 namespace qb::e2e {
 
-std::string ReadFile(const fs::path& file);
+// A file's bytes as they stand; "" when it cannot be opened.
+using test::Slurp;
 void WriteFile(const fs::path& file, const std::string& content);
 // A new empty folder under the system's temporary folder, named `prefix`-XXXXXX; throws when
 // none can be made.

@@ -116,7 +116,7 @@ std::optional<int> Game::WaitExit(Ms limit) {
   return WEXITSTATUS(status_);
 }
 
-std::string Game::Errors() const { return ReadFile(HarnessFiles()[1]); }
+std::string Game::Errors() const { return Slurp(HarnessFiles()[1]); }
 
 void Game::Signal(int signal) {
   if (pid_ > 0 && !reaped_) kill(pid_, signal);

@@ -22,7 +22,7 @@ using test::RowMiddle;
 std::string LastLine(const fs::path& replays, const std::string& verb) {
   std::string last;
   for (const fs::path& recording : FilesEndingIn(replays, ".script")) {
-    const std::string script = ReadFile(recording);
+    const std::string script = Slurp(recording);
     for (std::size_t at = 0; at < script.size();) {
       const std::size_t end = std::min(script.find('\n', at), script.size());
       const std::string line = script.substr(at, end - at);

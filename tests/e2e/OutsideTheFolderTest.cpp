@@ -30,9 +30,8 @@ TEST_F(OutsideTheFolder, ALinkedRecordAndALinkedLockTouchNothingElsewhere) {
   ASSERT_NO_FATAL_FAILURE(window_.CloseAndExpectCleanExit());
 
   EXPECT_EQ(SavedCount(game_), "1");
-  EXPECT_EQ(ReadFile(outside / "report.txt.new"), "not the game's");
-  EXPECT_TRUE(ReadFile(outside / "report.txt").starts_with("KESTRELL"))
-      << "the record went elsewhere";
+  EXPECT_EQ(Slurp(outside / "report.txt.new"), "not the game's");
+  EXPECT_TRUE(Slurp(outside / "report.txt").starts_with("KESTRELL")) << "the record went elsewhere";
   EXPECT_TRUE(fs::is_symlink(game_.Dir() / "きろく1.txt"));
   EXPECT_FALSE(fs::exists(fs::symlink_status(outside / "made-by-the-lock")));
   std::vector<std::string> left;

@@ -20,7 +20,7 @@ double Wave::Tail() const {
 }
 
 Wave ReadWave(const fs::path& file) {
-  const std::string b = ReadFile(file);
+  const std::string b = Slurp(file);
   auto u16 = [&](std::size_t at) {
     return static_cast<unsigned>(static_cast<std::uint8_t>(b[at]) |
                                  (static_cast<std::uint8_t>(b[at + 1]) << 8));
@@ -49,7 +49,7 @@ Wave ReadWave(const fs::path& file) {
 }
 
 DiskAudio DiskAudio::Read(const fs::path& file) {
-  const std::string b = ReadFile(file);
+  const std::string b = Slurp(file);
   DiskAudio a;
   a.Left.reserve(b.size() / 4);
   for (std::size_t i = 0; i + 4 <= b.size(); i += 4) {

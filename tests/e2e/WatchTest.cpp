@@ -30,7 +30,7 @@ std::map<std::string, std::string> FilesIn(const fs::path& dir, const std::vecto
     if (!e.is_regular_file()) continue;
     bool harness = false;
     for (const fs::path& s : skip) harness = harness || e.path() == s;
-    if (!harness) files[fs::relative(e.path(), dir).string()] = ReadFile(e.path());
+    if (!harness) files[fs::relative(e.path(), dir).string()] = Slurp(e.path());
   }
   return files;
 }
@@ -124,7 +124,7 @@ TEST_F(Watch, EndsOnTheSessionsLastPictureAndLeavesThePlayersFilesAsTheSessionDi
   const fs::path replays = game_.Dir() / "replays";
   const std::vector<fs::path> scripts = FilesEndingIn(replays, ".script");
   ASSERT_EQ(scripts.size(), 1u);
-  const std::string script = ReadFile(scripts[0]);
+  const std::string script = Slurp(scripts[0]);
 
   // The session's last picture: the recording played by qb-replay to a shot before its close,
   // in a copy of the shipped data with the count it began with.
@@ -220,7 +220,7 @@ TEST_F(Watch, ARecordingCutShortEndsWithTheLineThatSaysWhere) {
   const std::vector<fs::path> scripts = FilesEndingIn(replays, ".script");
   ASSERT_EQ(scripts.size(), 1u);
   // As a kill leaves it: without its close, and its last line half written.
-  std::string script = ReadFile(scripts[0]);
+  std::string script = Slurp(scripts[0]);
   const std::size_t close = script.rfind("close\n");
   ASSERT_NE(close, std::string::npos);
   script.resize(close);

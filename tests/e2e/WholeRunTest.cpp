@@ -220,7 +220,7 @@ TEST_F(WholeRun, FromTheStartScreenThroughARunBackToTheTitle) {
   EXPECT_EQ(SavedCount(game_), "1");
   const fs::path record = game_.Dir() / "きろく1.txt";
   ASSERT_TRUE(fs::exists(record)) << "no play record of run 1";
-  const std::string text = ReadFile(record);
+  const std::string text = Slurp(record);
   std::vector<std::string> lines;
   std::size_t from = 0;
   for (std::size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2)
