@@ -58,12 +58,30 @@ int LeaveToTheRunningCopy(const SaveFolderLock& saves) {
     std::fprintf(stderr, "qb: %s\n", saves.BroughtForward().c_str());
   } else {
     try {
-      ShowAlone("Q.B.", saves.Refusal(), kPictureWidth, kPictureHeight);
+      ShowAlone(kGameTitle, saves.Refusal(), kPictureWidth, kPictureHeight);
     } catch (const std::exception&) {
       std::fprintf(stderr, "qb: %s\n", saves.Refusal().c_str());  // no window at all
     }
   }
   return 0;
+}
+
+void SayWhatTheLockMissed(const SaveFolderLock& saves) {
+  if (saves.Problem()) {
+    std::fprintf(stderr, "qb: %s (the game plays on without it)\n",
+                 saves.Problem()->Text().c_str());
+  }
+}
+
+std::optional<RecordingPlace> RecordingPlaceOf(const CommandLine& line,
+                                               const GameFolders& folders) {
+  if (!line.Record) return std::nullopt;
+  return RecordingPlace::Now(folders.Save + kReplaysFolder);
+}
+
+void SayWhyNotRecorded(const Session& session) {
+  if (const std::optional<std::string>& why = session.NotRecorded())
+    std::fprintf(stderr, "qb: %s: %s\n", Tr("this session is not recorded"), why->c_str());
 }
 
 int SayWhyItEnded(const std::exception& e) {

@@ -8,9 +8,13 @@
 #include "platform/Folders.h"
 #include "platform/Window.h"
 #include "shell/CommandLine.h"
+#include "shell/Session.h"
 #include "storage/SaveFolderLock.h"
 
 namespace qb {
+
+// The game's window and its boxes go by this name.
+inline constexpr char kGameTitle[] = "Q.B.";
 
 // Answers what plays nothing (--version, --help, an unknown option) and finds the folders the
 // game plays in, which the help names. The exit status when the program ends here, its
@@ -24,6 +28,16 @@ std::optional<std::string> MakePlayerFolder(const GameFolders& folders);
 // copy opens none; where the desktop cannot do that, a small window says why nothing new
 // opens, as a message on a terminal nobody looks at would not. The exit status.
 int LeaveToTheRunningCopy(const SaveFolderLock& saves);
+
+// A lock that could not be taken costs the player nothing but a line on standard error: the
+// game plays on without it.
+void SayWhatTheLockMissed(const SaveFolderLock& saves);
+
+// Where this session is recorded: none when the player said not to.
+std::optional<RecordingPlace> RecordingPlaceOf(const CommandLine& line, const GameFolders& folders);
+
+// A session that cannot be recorded is played all the same; standard error says why.
+void SayWhyNotRecorded(const Session& session);
 
 // What ended the game before or while it played, said on standard error: memory or
 // descriptors run out are named as such. The exit status.

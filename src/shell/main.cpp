@@ -1,6 +1,5 @@
 // The program entry: only the wiring. The command line, the folders and the lock of the save
 // folder, then the desktop, and the session played in its window until the window is closed.
-#include <cstdio>
 #include <exception>
 #include <optional>
 
@@ -34,24 +33,17 @@ int main(int argc, char** argv) {
     // Held to the end of the program: a second copy only says so and ends, touching no file.
     SaveFolderLock saves(folders.Save + kSaveFolder);
     if (saves.HeldElsewhere()) return LeaveToTheRunningCopy(saves);
-    if (saves.Problem()) {
-      std::fprintf(stderr, "qb: %s (the game plays on without it)\n",
-                   saves.Problem()->Text().c_str());
-    }
+    SayWhatTheLockMissed(saves);
     HangUpAsTerminate();
-    Desktop desktop("Q.B.", kPictureWidth, kPictureHeight);
+    Desktop desktop(kGameTitle, kPictureWidth, kPictureHeight);
     ShowWindowIcon(desktop, folders);
     SystemClock clock;
     ClockSeededRandom random;
     if (folderError) desktop.ModalDialogs().ShowError(*folderError);
-    // Every session is recorded unless the player says otherwise; one that cannot be is
-    // played all the same.
-    std::optional<RecordingPlace> place;
-    if (line.Record) place = RecordingPlace::Now(folders.Save + kReplaysFolder);
-    Session session({desktop.Mixer(), desktop.ModalDialogs(), clock, random, folders}, place,
-                    &desktop.MainWindow());
-    if (const std::optional<std::string>& why = session.NotRecorded())
-      std::fprintf(stderr, "qb: %s: %s\n", Tr("this session is not recorded"), why->c_str());
+    // Every session is recorded unless the player says otherwise.
+    Session session({desktop.Mixer(), desktop.ModalDialogs(), clock, random, folders},
+                    RecordingPlaceOf(line, folders), &desktop.MainWindow());
+    SayWhyNotRecorded(session);
     return PlayUntilClosed(desktop, session);
   } catch (const std::exception& e) {
     return SayWhyItEnded(e);
