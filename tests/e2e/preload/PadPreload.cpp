@@ -8,7 +8,8 @@
 //   down P B / up P B    button B of pad P (0 the first) goes down or comes up
 //   tap P B              down, and up again a moment later (longer than a frame)
 //   axis P A V           axis A of pad P to V (-32768 to 32767)
-//   plug / unplug P      another pad plugged in / pad P pulled out
+//   plug / unplug P      another pad plugged in (done once the game has opened it) / pad P
+//                        pulled out
 //
 // Presses only reach a window that has the keyboard focus, as for the keys.
 #include <SDL.h>
@@ -54,6 +55,26 @@ SDL_Joystick* Plug() {
   return pad;
 }
 
+// The game opens a pad when it takes SDL's news of it. This library holds its pads open from
+// the moment they are plugged in, so SDL reads a press made before the game has opened the pad
+// into the pad's state with no controller to hear it, and the press is lost; a real pad is read
+// only once the game opens it. So a plug ends when the game has the pad, as a player presses
+// only a pad the game has taken.
+constexpr auto kGameOpensPadWithin = std::chrono::seconds(5);
+
+void WaitTillTheGameOpens(SDL_Joystick* pad) {
+  if (!pad) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
+  const auto deadline = std::chrono::steady_clock::now() + kGameOpensPadWithin;
+  while (!SDL_GameControllerFromInstanceID(id)) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      std::fprintf(stderr, "pad preload: the game did not open pad %d\n", static_cast<int>(id));
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 SDL_Joystick* Pad(std::size_t n) { return n < plugged.size() ? plugged[n] : nullptr; }
 
 void Run(const std::string& line) {
@@ -65,6 +86,7 @@ void Run(const std::string& line) {
   std::unique_lock<std::mutex> hold(pads);
   if (what == "plug") {
     plugged.push_back(Plug());
+    WaitTillTheGameOpens(plugged.back());
   } else if (what == "unplug" && in >> pad && Pad(pad)) {
     const SDL_JoystickID id = SDL_JoystickInstanceID(Pad(pad));
     SDL_JoystickClose(Pad(pad));
@@ -88,21 +110,21 @@ void Run(const std::string& line) {
 }
 
 void ReadCommands(const std::string& fifo) {
-  for (;;) {
-    // Opened again after each writer: a test may write its lines in several goes.
-    FILE* f = std::fopen(fifo.c_str(), "r");
-    if (!f) {
-      std::perror(fifo.c_str());
-      return;
-    }
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, f)) {
-      std::string line(buf);
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-      if (!line.empty()) Run(line);
-    }
-    std::fclose(f);
+  // Opened for writing too, so that this end never reads an end of file and never closes: a
+  // FIFO's last reader closing throws away a line written in the moment before, and the test,
+  // whose write went through, would wait for a press that never came.
+  FILE* f = std::fopen(fifo.c_str(), "r+");
+  if (!f) {
+    std::perror(fifo.c_str());
+    return;
   }
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, f)) {
+    std::string line(buf);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (!line.empty()) Run(line);
+  }
+  std::fclose(f);
 }
 
 void StartOnce() {
