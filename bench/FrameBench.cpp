@@ -13,9 +13,9 @@
 
 #include "BenchForm.h"
 #include "platform/Cp932.h"
+#include "replay/Recorder.h"
 #include "replay/Replay.h"
 #include "shell/PictureSize.h"
-#include "shell/Recorder.h"
 
 namespace qb::bench {
 namespace {
@@ -184,7 +184,7 @@ void RecordedFrame(benchmark::State& state, bool moving) {
   std::tm start{};
   start.tm_year = 2026 - 1900;
   start.tm_mday = 1;
-  Recorder recorder((dir.Path() / "replays").string(), start);
+  replay::Recorder recorder((dir.Path() / "replays").string(), start);
   int y = 0;
   for (auto _ : state) {
     if (moving) recorder.PointerMoved(100, y++ % kPictureHeight);

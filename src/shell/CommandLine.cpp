@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/Messages.h"
-#include "shell/Recorder.h"
+#include "replay/Recorder.h"
 
 namespace qb {
 
@@ -68,7 +68,7 @@ std::string HelpText(const std::string& saveFolder) {
                    "and the recordings of the last %2 sessions in replays/ there: each session\n"
                    "as a script and a draws file, which qb-replay plays back exactly.\n"
                    "\n"),
-                {saveFolder, std::to_string(Recorder::kSessionsKept)}) +
+                {saveFolder, std::to_string(replay::Recorder::kSessionsKept)}) +
          Tr("qb --watch plays a recording back in the window, as it was played, with its\n"
             "sounds and the recorded pointer: RECORDING is its .script file or its name in\n"
             "replays/, the newest there when none is given. It plays in a copy of its own,\n"

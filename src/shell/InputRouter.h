@@ -6,7 +6,7 @@
 #include "platform/Viewport.h"
 #include "platform/Window.h"
 #include "replay/Command.h"
-#include "shell/Recorder.h"
+#include "replay/Recorder.h"
 #include "shell/TForm1.h"
 
 namespace qb {
@@ -16,7 +16,7 @@ class InputRouter {
   // recorder may be null: the session is not recorded. When it is, the recording is written
   // ahead of every file the form writes. window, when there is one, has its pointer moved
   // with the keys that move the bar, so that the bar, the pointer and the next click agree.
-  InputRouter(TForm1& form, Recorder* recorder, Window* window = nullptr)
+  InputRouter(TForm1& form, replay::Recorder* recorder, Window* window = nullptr)
       : form_(form), recorder_(recorder), window_(window) {
     if (recorder_) form_.BeforeFileWrite = [this] { recorder_->WriteAhead(); };
   }
@@ -41,7 +41,7 @@ class InputRouter {
   bool Step(const replay::Command& step);
 
   TForm1& form_;
-  Recorder* recorder_;
+  replay::Recorder* recorder_;
   Window* window_;
   // Where the pointer was last on the picture, by the mouse or by a key.
   PicturePoint pointer_;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/Window.h"
+#include "replay/Recorder.h"
 #include "shell/InputRouter.h"
-#include "shell/Recorder.h"
 #include "shell/TForm1.h"
 
 namespace qb {
@@ -39,7 +39,7 @@ class Session {
   TForm1& Form() { return form_; }
   InputRouter& Router() { return router_; }
   // Null when the session is not recorded.
-  Recorder* Recording() { return recorder_ ? &*recorder_ : nullptr; }
+  replay::Recorder* Recording() { return recorder_ ? &*recorder_ : nullptr; }
   // Why the recorder could not start; none when it did or was not asked to.
   const std::optional<std::string>& NotRecorded() const { return notRecorded_; }
 
@@ -48,9 +48,9 @@ class Session {
   FormServices Tapped(const FormServices& services, const std::optional<RecordingPlace>& place);
 
   std::optional<std::string> notRecorded_;
-  std::optional<Recorder> recorder_;
-  std::optional<Recorder::RandomTap> random_;
-  std::optional<Recorder::DialogTap> dialogs_;
+  std::optional<replay::Recorder> recorder_;
+  std::optional<replay::Recorder::RandomTap> random_;
+  std::optional<replay::Recorder::DialogTap> dialogs_;
   TForm1 form_;
   InputRouter router_;
 };

@@ -11,10 +11,10 @@
 #include "platform/Random.h"
 #include "platform/desktop/SdlPads.h"
 #include "platform/desktop/SdlWindow.h"
+#include "replay/Recorder.h"
 #include "replay/Replay.h"
 #include "shell/InputRouter.h"
 #include "shell/PictureSize.h"
-#include "shell/Recorder.h"
 #include "shell/Session.h"
 #include "support/AnswerRows.h"
 #include "support/FormFixture.h"
@@ -148,7 +148,7 @@ class ControllerPlay : public ::testing::Test {
   SilentWaveMixer mixer;
   ScriptedDialogs shown;
   Session session;
-  Recorder& recorder;
+  replay::Recorder& recorder;
   TForm1& form;
   InputRouter& router;
 };

@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "platform/OutputFile.h"
+#include "replay/Recorder.h"
 #include "replay/Replay.h"
 #include "shell/InputRouter.h"
-#include "shell/Recorder.h"
 #include "shell/Session.h"
 #include "support/AnswerRows.h"
 #include "support/Apart.h"

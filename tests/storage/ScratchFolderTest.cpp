@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/Errors.h"
-#include "shell/Recorder.h"
+#include "replay/Recorder.h"
 #include "storage/ScratchFolder.h"
 #include "support/FormFixture.h"
 #include "support/Slurp.h"
@@ -74,7 +74,7 @@ TEST(RecordedPlayCount, ReadsTheCountTheHeaderNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Script);
-    EXPECT_EQ(RecordedPlayCount(c.Script), c.Count);
+    EXPECT_EQ(replay::RecordedPlayCount(c.Script), c.Count);
   }
 }
 

@@ -7,8 +7,8 @@
 #include "platform/Errors.h"
 #include "platform/Folders.h"
 #include "platform/ReadOnlyFile.h"
+#include "replay/Recorder.h"
 #include "replay/Replay.h"
-#include "shell/Recorder.h"
 #include "storage/SaveFiles.h"
 #include "storage/SaveFolderLock.h"
 #include "storage/ScratchFolder.h"
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     }
     std::optional<ScratchFolder> scratch;
     try {
-      scratch.emplace(installed.Data, RecordedPlayCount(scriptText).value_or(0));
+      scratch.emplace(installed.Data, replay::RecordedPlayCount(scriptText).value_or(0));
     } catch (const FileError& e) {
       throw BadInput{std::string("qb-replay: ") + e.what()};
     }

@@ -25,7 +25,7 @@
 #include "platform/Random.h"
 #include "replay/Command.h"
 
-namespace qb {
+namespace qb::replay {
 
 // The count of runs that a recording's script names as the count at its start; none when its
 // header names none (a script written by hand).
@@ -122,4 +122,4 @@ class Recorder {
   std::vector<DialogResult> answers_;
 };
 
-}  // namespace qb
+}  // namespace qb::replay

@@ -11,11 +11,11 @@
 #include <sstream>
 
 #include "platform/Errors.h"
+#include "replay/Recorder.h"
 #include "replay/Replay.h"
 #include "shell/InputRouter.h"
 #include "shell/KeyboardPlay.h"
 #include "shell/PictureSize.h"
-#include "shell/Recorder.h"
 #include "shell/Session.h"
 #include "support/AnswerRows.h"
 #include "support/FormFixture.h"
@@ -121,7 +121,7 @@ struct LiveSession {
   SilentWaveMixer mixer;
   ModalDialogs shown;
   Session session;
-  Recorder& recorder;
+  replay::Recorder& recorder;
   TForm1& form;
   InputRouter& router;
 };
@@ -468,8 +468,8 @@ TEST(Recorder, KeepsTheNewestSessionsAndNamesEachOnce) {
 
   const std::tm start = At(2026, 12, 18, 10, 11, 12);
   {
-    Recorder first(folder.string(), start);
-    Recorder second(folder.string(), start);  // started in the same second
+    replay::Recorder first(folder.string(), start);
+    replay::Recorder second(folder.string(), start);  // started in the same second
     EXPECT_EQ(first.ScriptPath(), (folder / "2026-12-18T10-11-12.script").string());
     EXPECT_EQ(second.ScriptPath(), (folder / "2026-12-18T10-11-12-2.script").string());
     EXPECT_EQ(second.DrawsPath(), (folder / "2026-12-18T10-11-12-2.draws").string());
@@ -512,7 +512,7 @@ TEST(Recorder, KeepsTheNewestSessionsByTheirFilesTimes) {
     session(stem, std::chrono::hours(24 * (40 - day)));
   }
   session("2026-12-18T09-11-12", std::chrono::hours(1));
-  { Recorder r(folder.string(), At(2026, 12, 18, 10, 11, 12)); }
+  { replay::Recorder r(folder.string(), At(2026, 12, 18, 10, 11, 12)); }
   EXPECT_TRUE(fs::exists(folder / "2026-12-18T09-11-12.script")) << "the session before is gone";
   EXPECT_TRUE(fs::exists(folder / "2026-12-18T10-11-12.script"));
   // The oldest by its files' times goes, whatever its name.
@@ -527,7 +527,7 @@ TEST(Recorder, AFolderThatCannotBeMadeIsNamed) {
   std::ofstream(dir.Path() / "taken") << "a file where the folder would go\n";
   const std::string folder = (dir.Path() / "taken" / "replays").string();
   try {
-    Recorder r(folder, At(2026, 12, 18, 10, 11, 12));
+    replay::Recorder r(folder, At(2026, 12, 18, 10, 11, 12));
     ADD_FAILURE() << "a recording started in " << folder;
   } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << e.what();
@@ -536,9 +536,9 @@ TEST(Recorder, AFolderThatCannotBeMadeIsNamed) {
   TempDir elsewhere;
   std::ofstream(elsewhere.Path() / "2026-01-01T00-00-00.script") << "someone's\n";
   fs::create_symlink(elsewhere.Path(), dir.Path() / "replays");
-  for (int i = 0; i < Recorder::kSessionsKept + 1; ++i) {
+  for (int i = 0; i < replay::Recorder::kSessionsKept + 1; ++i) {
     try {
-      Recorder r((dir.Path() / "replays").string(), At(2026, 12, 18, 10, 11, 12));
+      replay::Recorder r((dir.Path() / "replays").string(), At(2026, 12, 18, 10, 11, 12));
       ADD_FAILURE() << "a recording started through a link";
     } catch (const FileError& e) {
       EXPECT_NE(std::string(e.what()).find("a symbolic link"), std::string::npos) << e.what();

@@ -1,4 +1,4 @@
-#include "shell/Recorder.h"
+#include "replay/Recorder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +17,7 @@
 
 #include "platform/Errors.h"
 
-namespace qb {
+namespace qb::replay {
 namespace {
 
 namespace fs = std::filesystem;
@@ -305,4 +305,4 @@ DialogResult Recorder::DialogTap::Confirm(const std::string& text) {
   return answer;
 }
 
-}  // namespace qb
+}  // namespace qb::replay
