@@ -18,43 +18,25 @@ game=$(realpath "${1:-$root/build/qb}")
 display=${QB_BENCH_DISPLAY:-:93}
 idle_seconds=${IDLE_SECONDS:-30}
 starts=${STARTS:-5}
+me=resources
+source "$here/measure.sh"
 
-for tool in Xvfb xdotool cc pkg-config; do
-  command -v "$tool" >/dev/null || { echo "resources: $tool is missing" >&2; exit 1; }
-done
-[[ -x "$game" ]] || { echo "resources: no game binary at $game (make build)" >&2; exit 1; }
-
+need Xvfb xdotool cc pkg-config
 work=$(mktemp -d /tmp/qb-resources-XXXXXX)
-xvfb_pid=
 cleanup() {
-  local pids
-  pids=$(jobs -p)
-  [[ -n "$pids" ]] && kill $pids 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
+  end_jobs
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The game plays from its own folder: binary, pictures, sounds, save file.
-mkdir -p "$work/game"
-cp "$game" "$work/game/qb"
-cp -r "$(dirname "$game")/cg" "$(dirname "$game")/dat" "$work/game/"
+copy_game
 timeout -s KILL 60 cc -O2 -o "$work/minimal_sdl" "$here/minimal_sdl.c" $(pkg-config --cflags --libs sdl2)
 timeout -s KILL 60 cc -O2 -o "$work/first_frame" "$here/first_frame.c" -lX11
 timeout -s KILL 120 c++ -std=c++20 -O2 -shared -fPIC -o "$work/pad_preload.so" \
   "$root/tests/e2e/preload/PadPreload.cpp" $(pkg-config --cflags --libs sdl2) -ldl
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
-for _ in $(seq 100); do
-  timeout -s KILL 2 xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.05
-done
-timeout -s KILL 2 xdotool getdisplaygeometry >/dev/null || { echo "resources: Xvfb did not start" >&2; exit 1; }
-
-source "$here/measure.sh"
+start_xvfb
+export SDL_AUDIODRIVER=dummy
 
 
 # The program's process: the child of /usr/bin/time, or the started process itself.
@@ -66,8 +48,7 @@ program_pid() {
     [[ -n "$pid" ]] && { echo "$pid"; return; }
     sleep 0.01
   done
-  echo "resources: the program did not start" >&2
-  exit 1
+  fail "the program did not start"
 }
 
 # start NAME TITLE COMMAND...: starts a program under first_frame (and /usr/bin/time); sets
@@ -87,20 +68,11 @@ start() {
     kill -0 "$runner" 2>/dev/null || break
     sleep 0.01
   done
-  [[ -s "$work/$name.first" ]] || { echo "resources: $name showed no picture:" >&2; cat "$work/$name.err" >&2; exit 1; }
+  [[ -s "$work/$name.first" ]] || fail "$name showed no picture: $(cat "$work/$name.err")"
   read -r first_ms time_pid window <"$work/$name.first"
   pid=$(program_pid "$time_pid")
 }
 
-stop() {
-  kill -TERM "$pid" 2>/dev/null || true
-  for _ in $(seq 500); do
-    kill -0 "$runner" 2>/dev/null || break
-    sleep 0.01
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$runner" 2>/dev/null || true
-}
 
 
 # Start to first frame, the median of several starts.

@@ -22,39 +22,29 @@ idle_seconds=${IDLE_SECONDS:-30}
 starts=${STARTS:-5}
 compositor=bench-$$
 probe="$here/wayland_probe.py"
+me=resources_wayland
+source "$here/measure.sh"
 
-for tool in sway wayvnc grim python3 cc pkg-config; do
-  command -v "$tool" >/dev/null || { echo "resources_wayland: $tool is missing" >&2; exit 1; }
-done
-[[ -x "$game" ]] || { echo "resources_wayland: no game binary at $game (make build)" >&2; exit 1; }
-
+need sway wayvnc grim python3 cc pkg-config
 work=$(mktemp -d /tmp/qb-resources-wayland-XXXXXX)
 cleanup() {
-  local pids
-  pids=$(jobs -p)
-  [[ -n "$pids" ]] && kill $pids 2>/dev/null || true
-  wait 2>/dev/null || true
+  end_jobs
   sh "$root/tests/e2e/wayland.sh" stop "$compositor"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-mkdir -p "$work/game"
-cp "$game" "$work/game/qb"
-cp -r "$(dirname "$game")/cg" "$(dirname "$game")/dat" "$work/game/"
+copy_game
 timeout -s KILL 60 cc -O2 -o "$work/minimal_sdl_texture" "$here/minimal_sdl_texture.c" \
   $(pkg-config --cflags --libs sdl2)
 
-sh "$root/tests/e2e/wayland.sh" start "$compositor" ||
-  { echo "resources_wayland: the compositor did not start" >&2; exit 1; }
+sh "$root/tests/e2e/wayland.sh" start "$compositor" || fail "the compositor did not start"
 while IFS= read -r line; do export "${line?}"; done < <(sh "$root/tests/e2e/wayland.sh" env "$compositor")
 unset DISPLAY
 export SDL_AUDIODRIVER=dummy
 # The minimal program's window floats at its own size, as the game's does.
 sh "$root/tests/e2e/wayland.sh" run "$compositor" swaymsg \
   'for_window [app_id="minimal-sdl"] floating enable' >/dev/null
-
-source "$here/measure.sh"
 
 # start NAME COMMAND...: starts a program under the probe; sets first_ms, pid, left, top and
 # runner.
@@ -69,19 +59,10 @@ start() {
     kill -0 "$runner" 2>/dev/null || break
     sleep 0.01
   done
-  [[ -s "$work/$name.first" ]] || { echo "resources_wayland: $name showed no picture:" >&2; cat "$work/$name.err" >&2; exit 1; }
+  [[ -s "$work/$name.first" ]] || fail "$name showed no picture: $(cat "$work/$name.err")"
   read -r first_ms pid left top _ <"$work/$name.first"
 }
 
-stop() {
-  kill -TERM "$pid" 2>/dev/null || true
-  for _ in $(seq 500); do
-    kill -0 "$runner" 2>/dev/null || break
-    sleep 0.01
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$runner" 2>/dev/null || true
-}
 
 input() { timeout -s KILL 10 python3 "$probe" input "$left" "$top" "$@"; }
 

@@ -18,38 +18,23 @@ game=$(realpath "${1:-$root/build/qb}")
 display=${QB_BENCH_DISPLAY:-:94}
 idle_seconds=${IDLE_SECONDS:-20}
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "watch: $tool is missing" >&2; exit 1; }
-done
-[[ -x "$game" ]] || { echo "watch: no game binary at $game (make build)" >&2; exit 1; }
+me=watch
+source "$here/measure.sh"
 
+need Xvfb xdotool
 work=$(mktemp -d /tmp/qb-watch-bench-XXXXXX)
-xvfb_pid=
 cleanup() {
-  local pids
-  pids=$(jobs -p)
-  [[ -n "$pids" ]] && kill $pids 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
+  end_jobs
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-mkdir -p "$work/game" "$work/tmp"
-cp "$game" "$work/game/qb"
-cp -r "$(dirname "$game")/cg" "$(dirname "$game")/dat" "$work/game/"
+copy_game
+mkdir -p "$work/tmp"
 cd "$work/game"
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display SDL_AUDIODRIVER=dummy TMPDIR=$work/tmp
-for _ in $(seq 100); do
-  timeout -s KILL 2 xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.05
-done
-timeout -s KILL 2 xdotool getdisplaygeometry >/dev/null || { echo "watch: Xvfb did not start" >&2; exit 1; }
-
-source "$here/measure.sh"
+start_xvfb
+export SDL_AUDIODRIVER=dummy TMPDIR=$work/tmp
 window_of() {
   local w
   for _ in $(seq 400); do
@@ -57,20 +42,16 @@ window_of() {
     [[ -n "$w" ]] && { echo "$w"; return; }
     sleep 0.05
   done
-  echo "watch: no window for process $1" >&2
-  exit 1
+  fail "no window for process $1"
 }
-# idle PID: CPU over the idle period in percent of one core, and resident memory at its end.
-idle() {
-  local before after
-  before=$(cpu_ns "$1")
-  sleep "$idle_seconds"
-  after=$(cpu_ns "$1")
-  cpu_pct=$(awk -v a="$before" -v b="$after" -v s="$idle_seconds" 'BEGIN { printf "%.2f", (b - a) / (s * 1e7) }')
+# idle_now PID: CPU over the idle period from now, in percent of one core, and resident memory
+# at its end.
+idle_now() {
+  cpu_pct=$(cpu_pct_over "$1" "$idle_seconds")
   rss=$(rss_kb "$1")
 }
 # Ends a program as the desktop's close does (a terminate is the same close to SDL).
-stop() {
+end_program() {
   kill -TERM "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
 }
@@ -86,19 +67,19 @@ for _ in 1 2 3 4; do
 done
 timeout -s KILL 5 xdotool mousemove --window "$window" 160 95
 sleep 2
-idle "$pid"
+idle_now "$pid"
 live_cpu=$cpu_pct live_rss=$rss
 sleep $((idle_seconds / 2))  # the watch measures later in the idle stretch than the session did
-stop "$pid"
+end_program "$pid"
 
 # The same screens watched at 1x: the clicks come within the first 4 s of the recording.
 ./qb --watch >"$work/watch.out" 2>"$work/watch.err" &
 pid=$!
 window_of "$pid" >/dev/null
 sleep 8
-idle "$pid"
+idle_now "$pid"
 watch_cpu=$cpu_pct watch_rss=$rss
-stop "$pid"
+end_program "$pid"
 
 # At 8x: the recording without its close, so that its end is said on standard error.
 script=$(ls replays/*.script | head -n 1)
@@ -115,9 +96,9 @@ for _ in $(seq 3000); do
   sleep 0.01
 done
 ended=$(date +%s%N)
-grep -q 'is cut short' "$work/fast.err" || { echo "watch: the 8x watch did not end" >&2; exit 1; }
-stop "$pid"
-[[ -z "$(ls -A "$work/tmp")" ]] || { echo "watch: a scratch copy was left in $work/tmp" >&2; exit 1; }
+grep -q 'is cut short' "$work/fast.err" || fail "the 8x watch did not end"
+end_program "$pid"
+[[ -z "$(ls -A "$work/tmp")" ]] || fail "a scratch copy was left in $work/tmp"
 
 awk -v lc="$live_cpu" -v wc="$watch_cpu" -v lr="$live_rss" -v wr="$watch_rss" -v f="$frames" \
     -v a="$started" -v b="$ended" -v s="$idle_seconds" 'BEGIN {
