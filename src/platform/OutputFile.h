@@ -59,6 +59,14 @@ inline constexpr int kMostNewFileNames = 99;
 int ReplaceThroughNewFile(const std::string& target, std::string_view content, unsigned mode,
                           bool exactMode);
 
+// Renames `from` to `to` unless something stands at `to` already (EEXIST then, and both left
+// as they were). Returns 0, or the errno.
+int RenameWithoutReplacing(const std::string& from, const std::string& to);
+// The same without the system's own no-replace rename, where it has none or the file system
+// cannot do it: through a second name, or where there are none (a browser's file system),
+// the name checked free first. Called by the above when it must; open for the tests.
+int RenameWithoutReplacingByHand(const std::string& from, const std::string& to);
+
 // A point after each whole write and each rename of the writer, told the file written (the
 // name renamed to): a test can stop the process there, as a kill at that instant would.
 // Nothing by default.

@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/Errors.h"
 
@@ -47,7 +49,13 @@ struct SessionName {
   std::string Time;
   int Number = 1;
   std::string Stem() const { return Number == 1 ? Time : Time + "-" + std::to_string(Number); }
-  auto operator<=>(const SessionName&) const = default;
+  // By time, then by number. Spelt out: not every standard library compares strings with <=>.
+  friend bool operator<(const SessionName& a, const SessionName& b) {
+    return std::tie(a.Time, a.Number) < std::tie(b.Time, b.Number);
+  }
+  friend bool operator==(const SessionName& a, const SessionName& b) {
+    return a.Time == b.Time && a.Number == b.Number;
+  }
 };
 
 // The session of a file the recorder wrote; none for any other file.
@@ -109,7 +117,7 @@ void RemoveOlderSessions(const std::string& folder, const SessionName& current, 
     if (name != current) newestFirst.emplace_back(&name, &session);
   std::sort(newestFirst.begin(), newestFirst.end(), [](const auto& a, const auto& b) {
     if (a.second->Changed != b.second->Changed) return a.second->Changed > b.second->Changed;
-    return *a.first > *b.first;
+    return *b.first < *a.first;
   });
   const std::size_t others = static_cast<std::size_t>(kept - 1);  // the current one is kept
   for (std::size_t i = others; i < newestFirst.size(); ++i) {

@@ -15,35 +15,6 @@
 
 namespace qb {
 
-std::optional<int> AnswerCommandLine(const CommandLine& line, GameFolders& folders) {
-  if (line.What == CommandLine::Action::Version) {
-    std::fputs(VersionText().c_str(), stdout);
-    return 0;
-  }
-  // The help names the folder this copy keeps its files in, so the folders come first.
-  std::optional<std::string> noFolders;
-  try {
-    folders = FindGameFolders(CurrentFolderEnvironment());
-  } catch (const FoldersNotFound& e) {
-    noFolders = e.what();
-  }
-  const std::string help = HelpText(noFolders ? Tr("nowhere: ") + *noFolders : folders.Save);
-  if (line.What == CommandLine::Action::Unknown) {
-    std::fprintf(stderr, "qb: %s\n\n%s", Filled(Tr("unknown option %1"), {line.Unknown}).c_str(),
-                 help.c_str());
-    return kUsageStatus;
-  }
-  if (line.What == CommandLine::Action::Help) {
-    std::fputs(help.c_str(), stdout);
-    return 0;
-  }
-  if (noFolders) {
-    std::fprintf(stderr, "qb: %s\n", noFolders->c_str());
-    return 1;
-  }
-  return std::nullopt;
-}
-
 std::optional<std::string> MakePlayerFolder(const GameFolders& folders) {
   try {
     MakeSaveFolder(folders);
@@ -73,9 +44,8 @@ void SayWhatTheLockMissed(const SaveFolderLock& saves) {
   }
 }
 
-std::optional<RecordingPlace> RecordingPlaceOf(const CommandLine& line,
-                                               const GameFolders& folders) {
-  if (!line.Record) return std::nullopt;
+std::optional<RecordingPlace> RecordingPlaceOf(bool record, const GameFolders& folders) {
+  if (!record) return std::nullopt;
   return RecordingPlace::Now(folders.Save + kReplaysFolder);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The steps of the program's start that the game and the watch share, or that end it before
-// a window opens.
+// a window opens: those of every platform, the desktop's and the page's alike. What only a
+// program started from a command line does is in DesktopStartup.h.
 #include <exception>
 #include <optional>
 #include <string>
 
 #include "platform/Folders.h"
 #include "platform/Window.h"
-#include "shell/CommandLine.h"
 #include "shell/Session.h"
 #include "storage/SaveFolderLock.h"
 
@@ -15,11 +15,6 @@ namespace qb {
 
 // The game's window and its boxes go by this name.
 inline constexpr char kGameTitle[] = "Q.B.";
-
-// Answers what plays nothing (--version, --help, an unknown option) and finds the folders the
-// game plays in, which the help names. The exit status when the program ends here, its
-// answer printed; none when it goes on in `folders`.
-std::optional<int> AnswerCommandLine(const CommandLine& line, GameFolders& folders);
 
 // The first start of an installed copy makes the player's folder; why it could not, if so.
 std::optional<std::string> MakePlayerFolder(const GameFolders& folders);
@@ -33,8 +28,8 @@ int LeaveToTheRunningCopy(const SaveFolderLock& saves);
 // game plays on without it.
 void SayWhatTheLockMissed(const SaveFolderLock& saves);
 
-// Where this session is recorded: none when the player said not to.
-std::optional<RecordingPlace> RecordingPlaceOf(const CommandLine& line, const GameFolders& folders);
+// Where this session is recorded, when it is (the player may say not to).
+std::optional<RecordingPlace> RecordingPlaceOf(bool record, const GameFolders& folders);
 
 // A session that cannot be recorded is played all the same; standard error says why.
 void SayWhyNotRecorded(const Session& session);

@@ -13,6 +13,7 @@
 #include "shell/MessageLoop.h"
 #include "shell/PictureSize.h"
 #include "shell/Session.h"
+#include "shell/DesktopStartup.h"
 #include "shell/Startup.h"
 #include "storage/SaveFiles.h"
 #include "storage/SaveFolderLock.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     if (folderError) desktop.ModalDialogs().ShowError(*folderError);
     // Every session is recorded unless the player says otherwise.
     Session session({desktop.Mixer(), desktop.ModalDialogs(), clock, random, folders},
-                    RecordingPlaceOf(line, folders), &desktop.MainWindow());
+                    RecordingPlaceOf(line.Record, folders), &desktop.MainWindow());
     SayWhyNotRecorded(session);
     return PlayUntilClosed(desktop, session);
   } catch (const std::exception& e) {

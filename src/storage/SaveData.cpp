@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/Errors.h"
+#include "platform/OutputFile.h"
 #include "shell/TForm1.h"
 #include "storage/SaveFiles.h"
 #include "storage/TextFile.h"
@@ -137,10 +138,7 @@ void TForm1::WriteSaveFile() {
       for (int n = 1; n <= kMostUnreadableNames && error == EEXIST; ++n) {
         std::string aside = countFile + kUnreadableSuffix;
         if (n > 1) aside += "." + std::to_string(n);
-        error =
-            ::renameat2(AT_FDCWD, countFile.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0
-                ? 0
-                : errno;
+        error = RenameWithoutReplacing(countFile, aside);
       }
       if (error != 0) {
         throw FileError(FileProblem{FileFault::KeepSaveFileAside, SystemReason(error), countFile});

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <csignal>
+#include <cstddef>
 
 namespace qb {
 namespace {

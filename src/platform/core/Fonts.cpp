@@ -1,6 +1,5 @@
 #include "platform/core/Fonts.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -8,32 +7,19 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/Cp932.h"
 #include "platform/core/CacheCheck.h"
+#include "platform/core/FontSource.h"
 #include "platform/core/Owned.h"
 
 namespace qb {
 namespace {
 
-// Nothing on Debian knows the face name the game asks for; without this alias fontconfig
-// would hand out a Latin-only face, and ":lang=ja" alone would pick a fixed-pitch one where
-// the game was drawn with a proportional face.
-constexpr const char kAliases[] = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <alias binding="same">
-    <family>ＭＳ Ｐゴシック</family>
-    <prefer><family>IPAPGothic</family><family>IPAexGothic</family></prefer>
-  </alias>
-</fontconfig>
-)";
-
 using LibraryOwner = Owned<FT_LibraryRec_, FT_Done_FreeType>;
 using FaceOwner = Owned<FT_FaceRec_, FT_Done_Face>;
-using ConfigOwner = Owned<FcConfig, FcConfigDestroy>;
-using PatternOwner = Owned<FcPattern, FcPatternDestroy>;
 
 LibraryOwner OpenLibrary() {
   FT_Library library = nullptr;
@@ -41,17 +27,15 @@ LibraryOwner OpenLibrary() {
   return LibraryOwner(library);
 }
 
-bool CoversJapanese(FcPattern* font) {
-  FcCharSet* cs = nullptr;
-  return FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) == FcResultMatch &&
-         FcCharSetHasChar(cs, 0x3042) && FcCharSetHasChar(cs, 0x6F22);
+// The face has the characters of the game's Japanese text: kana and kanji.
+bool CoversJapanese(FT_Face face) {
+  return face && FT_Get_Char_Index(face, 0x3042) != 0 && FT_Get_Char_Index(face, 0x6F22) != 0;
 }
 
 }  // namespace
 
 struct FontEngine::Impl {
   LibraryOwner library = OpenLibrary();
-  ConfigOwner fc{FcInitLoadConfigAndFonts()};
   // One face per requested name, by its id; faces are opened once and kept for the
   // program's life. A face is null when no font at all can be found.
   std::vector<FaceOwner> faces;
@@ -62,36 +46,6 @@ struct FontEngine::Impl {
   std::map<std::pair<int, int>, FontMetrics> metrics;
   bool japanese = false;
   bool warned = false;
-
-  Impl() {
-    if (fc) {
-      FcConfigParseAndLoadFromMemory(fc.get(), reinterpret_cast<const FcChar8*>(kAliases), FcTrue);
-    }
-  }
-
-  std::string FindFile(const std::string& utf8Name, int& index) {
-    if (!fc) return {};
-    auto match = [&](FcPattern* pattern) {
-      FcConfigSubstitute(fc.get(), pattern, FcMatchPattern);
-      FcDefaultSubstitute(pattern);
-      FcResult result;
-      return PatternOwner(FcFontMatch(fc.get(), pattern, &result));
-    };
-    PatternOwner wanted(FcPatternCreate());
-    FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8Name.c_str()));
-    PatternOwner found = match(wanted.get());
-    if (!found || !CoversJapanese(found.get())) {
-      PatternOwner fallback(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja")));
-      PatternOwner second = match(fallback.get());
-      if (second && CoversJapanese(second.get())) found = std::move(second);
-    }
-    if (!found) return {};
-    japanese = japanese || CoversJapanese(found.get());
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch) return {};
-    if (FcPatternGetInteger(found.get(), FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-    return reinterpret_cast<const char*>(file);
-  }
 
   // The id of the face for a name, opened on first use; its face is null when no font at all
   // can be found.
@@ -108,12 +62,12 @@ struct FontEngine::Impl {
     auto it = faceIds.find(sjisName);
     if (it == faceIds.end()) {
       FaceOwner owner;
-      int index = 0;
-      std::string file = FindFile(Utf8FromSjis(sjisName), index);
+      const std::optional<FontFile> file = FindFontFile(Utf8FromSjis(sjisName));
       FT_Face face = nullptr;
-      if (library && !file.empty() && FT_New_Face(library.get(), file.c_str(), index, &face) == 0) {
+      if (library && file && FT_New_Face(library.get(), file->Path.c_str(), file->Index, &face) == 0) {
         owner.reset(face);
       }
+      japanese = japanese || CoversJapanese(owner.get());
       if (!japanese && !warned) {
         warned = true;
         std::fprintf(stderr,

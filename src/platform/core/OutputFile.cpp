@@ -121,4 +121,28 @@ int ReplaceThroughNewFile(const std::string& target, std::string_view content, u
   return error;
 }
 
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+#if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  // EINVAL: a file system that cannot rename without replacing (some network ones).
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  return RenameWithoutReplacingByHand(from, to);
+}
+
+int RenameWithoutReplacingByHand(const std::string& from, const std::string& to) {
+  // A second name is made only where none stands; the first is then let go.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  // No second names here. Nothing else writes into the save folder while the game holds its
+  // lock, so a name found free stays free until the rename.
+  struct stat there;
+  if (::lstat(to.c_str(), &there) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace qb
