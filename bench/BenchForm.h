@@ -7,7 +7,7 @@
 #include "shell/HeadlessForm.h"
 #include "shell/RunHandler.h"
 #include "shell/TForm1.h"
-#include "soak/SoakPlayer.h"
+#include "testkit/SoakPlayer.h"
 
 namespace qb::bench {
 

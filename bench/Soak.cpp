@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "soak/SoakPlayer.h"
+#include "testkit/SoakPlayer.h"
 
 namespace {
 

@@ -4,7 +4,13 @@
 # runs in the window, in qb-replay and in the tests. And src/platform/desktop/ holds nothing
 # else: each of its files includes one of those libraries, itself or through one of the
 # folder's own headers that does (a header, or else the .cpp of its name), so that code needing
-# none of them lives where qb-replay and the tests can have it without SDL. Run as: cmake -DROOT=<tree> -P CheckSeam.cmake
+# none of them lives where qb-replay and the tests can have it without SDL.
+#
+# And the folders' includes run one way: the entry and its modes (watch/) -> shell/ -> replay/
+# -> platform/, with game/, view/ and storage/ holding the form's methods by concern and seeing
+# of shell/ only the form's declaration. The rules are the table direction_rules below.
+#
+# Run as: cmake -DROOT=<tree> -P CheckSeam.cmake
 cmake_minimum_required(VERSION 3.25)  # a script sets no policies of its own
 if(NOT ROOT)
   message(FATAL_ERROR "CheckSeam.cmake needs -DROOT=<the source tree>")
@@ -70,7 +76,53 @@ foreach(inside IN LISTS desktop)
   endif()
 endforeach()
 
-set(said "")
+# The folders' direction, four entries a rule: the files it judges (their path in the tree),
+# the includes it refuses among theirs, those it lets through all the same (or "" for none),
+# and what it says.
+set(direction_rules
+  "^src/(game|view|storage)/" "^(shell|watch)/" "^shell/(TForm1|Unit1)\\.h$"
+  "Below shell/, game/, view/ and storage/ include of shell/ only the form's declaration (shell/TForm1.h, shell/Unit1.h), and nothing of the program's modes"
+  "^src/replay/" "^(shell|game|view|storage|watch)/|^platform/(headless|desktop)/" ""
+  "replay/ is the session format alone: it includes nothing of shell/, game/, view/, storage/, watch/, nor the headless services or the desktop"
+  "^src/platform/" "^(shell|game|view|storage|replay|watch)/" ""
+  "The platform includes nothing of the game above it"
+  "^src/shell/" "^watch/" ""
+  "shell/ includes nothing of the program's modes above it (watch/)")
+set(quoted_include "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+set(direction_said "")
+list(LENGTH direction_rules rule_entries)
+math(EXPR last_rule "${rule_entries} - 1")
+foreach(at RANGE 0 ${last_rule} 4)
+  math(EXPR at_refused "${at} + 1")
+  math(EXPR at_allowed "${at} + 2")
+  math(EXPR at_why "${at} + 3")
+  list(GET direction_rules ${at} judged)
+  list(GET direction_rules ${at_refused} refused)
+  list(GET direction_rules ${at_allowed} allowed)
+  list(GET direction_rules ${at_why} why)
+  set(breaches "")
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative "${ROOT}" "${source}")
+    if(NOT relative MATCHES "${judged}")
+      continue()
+    endif()
+    file(STRINGS "${source}" includes REGEX "${quoted_include}")
+    foreach(line IN LISTS includes)
+      string(REGEX MATCH "${quoted_include}" ignored "${line}")
+      set(included "${CMAKE_MATCH_1}")
+      if(included MATCHES "${refused}" AND (allowed STREQUAL "" OR NOT included MATCHES "${allowed}"))
+        string(STRIP "${line}" line)
+        list(APPEND breaches "${relative}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+  if(breaches)
+    list(JOIN breaches "\n  " listed)
+    string(APPEND direction_said "${why}:\n  ${listed}\n")
+  endif()
+endforeach()
+
+set(said "${direction_said}")
 if(offenders)
   list(JOIN offenders "\n  " listed)
   string(APPEND said "A desktop library included outside src/platform/desktop/:\n  ${listed}\n")

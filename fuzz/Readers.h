@@ -29,7 +29,7 @@
 #include "shell/PictureSize.h"
 #include "shell/RunHandler.h"
 #include "shell/TForm1.h"
-#include "support/ProgramDir.h"
+#include "testkit/ProgramDir.h"
 
 namespace qb::fuzz {
 

@@ -9,6 +9,9 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual double Now() = 0;
+  // The caller has let `seconds` go by before its next Now() (a frame's interval): a clock of
+  // the real time has seen them pass on its own; one that stands still is moved by them.
+  virtual void Pass(double seconds) { (void)seconds; }
 };
 
 class SystemClock : public Clock {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -24,15 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kScriptSuffix = ".script";
-constexpr std::string_view kDrawsSuffix = ".draws";
 // A session's start time as its files are named; the digits stand for any digit.
 constexpr std::string_view kTimePattern = "0000-00-00T00-00-00";
 constexpr char kTimeFormat[] = "%Y-%m-%dT%H-%M-%S";
-// The header line of the count at the start, after "# ".
-constexpr std::string_view kPlayCountComment = "the count of runs at the start (dat/my.dat): ";
-// The header is the recording's first few lines; the count is looked for there only.
-constexpr int kHeaderLines = 8;
 
 // Sessions started within one second are told apart by a suffix: -2, -3, ... up to this.
 constexpr int kMostInOneSecond = 99;
@@ -159,9 +152,7 @@ Recorder::Recorder(const std::string& folder, const std::tm& start) {
     ::unlink(script_.Path.c_str());  // made just now, by this recorder
     if (error != EEXIST) Fail(draws_.Path, error);
   }
-  char shown[sizeof time];
-  std::strftime(shown, sizeof shown, "%Y-%m-%d %H:%M:%S", &start);
-  Comment(std::string("qb ") + QB_VERSION + ": the session of " + shown);
+  WriteLine(script_, HeaderFirstLine(QB_VERSION, start));
   RemoveOlderSessions(folder, name, kSessionsKept);
 }
 
@@ -172,24 +163,7 @@ Recorder::~Recorder() {
 void Recorder::Comment(const std::string& text) { WriteLine(script_, "# " + text); }
 
 void Recorder::CommentPlayCount(int playCount) {
-  Comment(std::string(kPlayCountComment) + std::to_string(playCount));
-}
-
-std::optional<int> RecordedPlayCount(std::string_view text) {
-  for (int line = 0; line < kHeaderLines && !text.empty(); ++line) {
-    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
-    std::string_view l = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    if (!l.starts_with("# ")) continue;
-    l.remove_prefix(2);
-    if (!l.starts_with(kPlayCountComment)) continue;
-    l.remove_prefix(kPlayCountComment.size());
-    int value = 0;
-    const auto [at, ec] = std::from_chars(l.data(), l.data() + l.size(), value);
-    if (ec != std::errc() || at != l.data() + l.size()) return std::nullopt;
-    return value;
-  }
-  return std::nullopt;
+  WriteLine(script_, HeaderPlayCountLine(playCount));
 }
 
 void Recorder::PointerMoved(int x, int y) { pointer_ = {x, y}; }

@@ -24,12 +24,9 @@
 #include "platform/OutputFile.h"
 #include "platform/Random.h"
 #include "replay/Command.h"
+#include "replay/SessionFormat.h"
 
 namespace qb::replay {
-
-// The count of runs that a recording's script names as the count at its start; none when its
-// header names none (a script written by hand).
-std::optional<int> RecordedPlayCount(std::string_view scriptText);
 
 class Recorder {
  public:
@@ -51,8 +48,8 @@ class Recorder {
 
   // A comment line in the script.
   void Comment(const std::string& text);
-  // The comment that names the count of runs in dat/my.dat at the start, which a replay of
-  // the recording starts from (RecordedPlayCount reads it back).
+  // The header's line that names the count of runs in dat/my.dat at the start, which a replay
+  // of the recording starts from (RecordedPlayCount reads it back).
   void CommentPlayCount(int playCount);
 
   // What reached the form, told as it happens.

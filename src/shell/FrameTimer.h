@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "shell/TForm1.h"
+#include "shell/TTimer.h"
 
 namespace qb {
 

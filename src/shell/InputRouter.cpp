@@ -1,6 +1,6 @@
 #include "shell/InputRouter.h"
 
-#include "replay/Dispatch.h"
+#include "shell/Dispatch.h"
 #include "shell/KeyboardPlay.h"
 
 namespace qb {
@@ -21,7 +21,7 @@ bool InputRouter::Deliver(const InputEvent& e) {
 
 void InputRouter::TimerEvent() {
   if (recorder_) recorder_->Frame();
-  replay::TimerEvent(form_);
+  qb::TimerEvent(form_);
 }
 
 bool InputRouter::Close() {
@@ -34,19 +34,19 @@ bool InputRouter::Close() {
 
 bool InputRouter::Step(const replay::Command& step) {
   if (recorder_) recorder_->BeginStep(step);
-  const bool ran = replay::DeliverInput(form_, step);
+  const bool ran = DeliverInput(form_, step);
   if (recorder_) recorder_->EndStep();
   return ran;
 }
 
 void InputRouter::MouseDown(MouseButton button, int x, int y) {
   pointer_ = {x, y};
-  Step(replay::ClickOf(button, x, y));
+  Step(ClickOf(button, x, y));
 }
 
 void InputRouter::MouseMove(int x, int y) {
   pointer_ = {x, y};
-  replay::DeliverInput(form_, replay::Command{.Kind = replay::Command::Type::Move, .X = x, .Y = y});
+  DeliverInput(form_, replay::Command{.Kind = replay::Command::Type::Move, .X = x, .Y = y});
   if (recorder_) recorder_->PointerMoved(x, y);
 }
 
@@ -69,7 +69,7 @@ void InputRouter::KeyDown(int key, bool repeat) {
   if (key == VK_F1) {
     Step(step);
   } else {
-    replay::DeliverInput(form_, step);
+    DeliverInput(form_, step);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The main form: its components, and every operation of the game as one of its methods. The
-// methods live in the folder of the subsystem they belong to: shell/ (start-up, frame loop,
-// input, sound), game/ (the game step), view/ (what is drawn), storage/ (the files).
+// methods live in the folder of the concern they belong to: shell/ (start-up, frame loop,
+// input with the step's opening, sound), game/ (the step after its opening), view/ (what is
+// drawn), storage/ (the files). Each group below names its folder.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -16,14 +17,10 @@
 #include "platform/Random.h"
 #include "platform/WaveMixer.h"
 #include "shell/PictureSize.h"
+#include "shell/TTimer.h"
 #include "shell/Unit1.h"
 
 namespace qb {
-
-struct TTimer {
-  int Interval = 90;  // milliseconds
-  bool Enabled = true;
-};
 
 // What the form is given by whoever runs it: the desktop for the game, headless stand-ins for
 // the replay driver and the tests.
@@ -78,16 +75,16 @@ class TForm1 : public Unit1 {
   void LoadBackground(const std::string& name);
   void ResetPlayer();
 
-  // shell/: input.
+  // shell/: input, and the opening of the step run on every click (PlayerActions.cpp).
   void cgMouseDown(MouseButton Button, int X, int Y);
   void cgMouseMove(int X, int Y);
   void FormKeyDown(int& Key);
+  void Advance(int32 X, int32 Y, int32 IsRight);
 
   // shell/: sound.
   void PlayWave(const std::string& name);
 
-  // game/: the step run on every click, and what it calls.
-  void Advance(int32 X, int32 Y, int32 IsRight);
+  // game/: what the step calls: the item table, the reports.
   void InitTables();
   void ReportChanges();
 
@@ -113,6 +110,7 @@ class TForm1 : public Unit1 {
   // they were to replace; run at start-up, before anything is read.
   void RemoveUnfinishedSaves();
 
+  // shell/ (Form.cpp): the game's draws and the names of its files.
   // R(n): a whole number from 0 to n - 1 from the game's generator; R(n) for n <= 0 is 0 and
   // takes no draw.
   int32 Random(int32 n);
@@ -138,8 +136,9 @@ class TForm1 : public Unit1 {
   Clock& clock() { return services_.Clock; }
 
  private:
-  // game/: the parts of the step.
+  // shell/: the right click's part of the step's opening.
   void UseItem();
+  // game/: the step after its opening, and its parts.
   void DispatchScene();
   void CloseStep();
   void EndOfRun();

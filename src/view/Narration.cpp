@@ -4,7 +4,6 @@
 #include <array>
 
 #include "platform/BlockCopy.h"
-#include "shell/PictureSize.h"
 #include "shell/TForm1.h"
 
 namespace qb {

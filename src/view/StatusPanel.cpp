@@ -3,7 +3,6 @@
 
 #include "platform/BlockCopy.h"
 #include "platform/Cp932.h"
-#include "shell/PictureSize.h"
 #include "shell/TForm1.h"
 
 namespace qb {

@@ -1,6 +1,6 @@
 #include "e2e/AnswerPanel.h"
 
-#include "support/AnswerRows.h"
+#include "testkit/AnswerRows.h"
 
 namespace qb::e2e {
 

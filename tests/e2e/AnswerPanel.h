@@ -1,7 +1,7 @@
 #pragma once
 // The answer panel as the game's picture shows it: its dividers, the answers' text, the grey bar
 // under the pointer, the enemy line of a battle. Rows and dividers are placed by the tests' own
-// geometry of the rows (support/AnswerRows.h).
+// geometry of the rows (testkit/AnswerRows.h).
 #include <vector>
 
 #include "e2e/Pictures.h"

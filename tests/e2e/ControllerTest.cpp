@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "e2e/Harness.h"
-#include "support/AnswerRows.h"
+#include "testkit/AnswerRows.h"
 
 namespace qb::e2e {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "e2e/Basics.h"
 #include "e2e/Game.h"
-#include "support/Slurp.h"
+#include "testkit/Slurp.h"
 
 namespace qb::e2e {
 

@@ -7,7 +7,7 @@
 
 #include "e2e/Harness.h"
 #include "shell/PictureSize.h"
-#include "support/AnswerRows.h"
+#include "testkit/AnswerRows.h"
 
 namespace qb::e2e {
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "e2e/Harness.h"
-#include "support/AnswerRows.h"
+#include "testkit/AnswerRows.h"
 
 namespace qb::e2e {
 namespace {

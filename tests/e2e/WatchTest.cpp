@@ -13,13 +13,13 @@
 #include <sstream>
 
 #include "e2e/Harness.h"
-#include "replay/WatchOverlay.h"
-#include "support/AnswerRows.h"
+#include "testkit/AnswerRows.h"
+#include "watch/WatchOverlay.h"
 
 namespace qb::e2e {
 namespace {
 
-using replay::WatchOverlay;
+using watch::WatchOverlay;
 
 constexpr char kClosedNote[] = "The recording ends here: the session was closed.";
 

@@ -13,7 +13,7 @@
 #include "e2e/Harness.h"
 #include "platform/Cp932.h"
 #include "shell/PictureSize.h"
-#include "support/AnswerRows.h"
+#include "testkit/AnswerRows.h"
 
 namespace qb::e2e {
 namespace {

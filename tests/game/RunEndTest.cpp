@@ -3,8 +3,8 @@
 
 #include <random>
 
-#include "support/AnswerRows.h"
 #include "support/FormFixture.h"
+#include "testkit/AnswerRows.h"
 
 namespace qb::test {
 namespace {

@@ -8,15 +8,17 @@
 #include <string>
 
 #include "platform/OutputFile.h"
-#include "support/Slurp.h"
 #include "support/TempDir.h"
+#include "testkit/Slurp.h"
 
 namespace qb {
 namespace {
 
 namespace fs = std::filesystem;
 
-void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void Put(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
 
 TEST(RenameWithoutReplacing, MovesOnlyOntoAFreeName) {
   using Rename = int (*)(const std::string&, const std::string&);

@@ -1,6 +1,6 @@
 #include "platform/Viewport.h"
 #include "shell/PictureSize.h"
-#include "support/AnswerRows.h"
+#include "testkit/AnswerRows.h"
 
 #include <gtest/gtest.h>
 

@@ -17,9 +17,9 @@
 #include "shell/KeyboardPlay.h"
 #include "shell/PictureSize.h"
 #include "shell/Session.h"
-#include "support/AnswerRows.h"
 #include "support/FormFixture.h"
-#include "support/Slurp.h"
+#include "testkit/AnswerRows.h"
+#include "testkit/Slurp.h"
 
 namespace qb::test {
 namespace {
@@ -84,7 +84,7 @@ struct LiveSession {
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
-      clock.AddSeconds(form.Timer1.Interval / 1000.0);
+      clock.Pass(form.Timer1.Interval / 1000.0);
       router.TimerEvent();
     }
   }

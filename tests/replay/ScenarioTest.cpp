@@ -12,7 +12,7 @@
 #include "storage/SaveFolderLock.h"
 #include "support/FormFixture.h"
 #include "support/PictureCompare.h"
-#include "support/Slurp.h"
+#include "testkit/Slurp.h"
 
 namespace qb::test {
 namespace {

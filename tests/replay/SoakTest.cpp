@@ -3,7 +3,7 @@
 // long version, with resident memory compared, is the soak program beside the benchmarks.
 #include <gtest/gtest.h>
 
-#include "soak/SoakPlayer.h"
+#include "testkit/SoakPlayer.h"
 
 namespace qb::soak {
 namespace {

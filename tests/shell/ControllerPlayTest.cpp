@@ -16,9 +16,9 @@
 #include "shell/InputRouter.h"
 #include "shell/PictureSize.h"
 #include "shell/Session.h"
-#include "support/AnswerRows.h"
 #include "support/FormFixture.h"
-#include "support/Slurp.h"
+#include "testkit/AnswerRows.h"
+#include "testkit/Slurp.h"
 
 namespace qb::test {
 namespace {

@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/AnswerRows.h"
 #include "support/FormFixture.h"
+#include "testkit/AnswerRows.h"
 
 namespace qb::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/KeyboardPlay.h"
-#include "support/AnswerRows.h"
+#include "testkit/AnswerRows.h"
 
 namespace qb::test {
 namespace {

@@ -14,10 +14,10 @@
 #include "replay/Replay.h"
 #include "shell/InputRouter.h"
 #include "shell/Session.h"
-#include "support/AnswerRows.h"
 #include "support/Apart.h"
 #include "support/FormFixture.h"
-#include "support/Slurp.h"
+#include "testkit/AnswerRows.h"
+#include "testkit/Slurp.h"
 
 namespace qb::test {
 namespace {
@@ -80,7 +80,7 @@ std::string PlaySession(FormFixture& dir, const std::string& log, int killAfter)
   if (!session.Recording()) return "not recorded: " + session.NotRecorded().value_or("");
   session.Start();
   auto frame = [&] {
-    clock.AddSeconds(form.Timer1.Interval / 1000.0);
+    clock.Pass(form.Timer1.Interval / 1000.0);
     router.TimerEvent();
   };
   auto deliver = [&](InputEvent::Type type, int x, int y, int key = 0) {

@@ -13,7 +13,7 @@
 #include "storage/TextFile.h"
 #include "support/Apart.h"
 #include "support/FormFixture.h"
-#include "support/Slurp.h"
+#include "testkit/Slurp.h"
 
 namespace qb::test {
 namespace {

@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "platform/Errors.h"
-#include "replay/Recorder.h"
+#include "replay/SessionFormat.h"
 #include "storage/ScratchFolder.h"
 #include "support/FormFixture.h"
-#include "support/Slurp.h"
+#include "testkit/Slurp.h"
 
 namespace qb::test {
 namespace {

@@ -61,7 +61,7 @@ void FormFixture::RightClick(int x, int y) {
 
 void FormFixture::Frames(int n) {
   for (int i = 0; i < n; ++i) {
-    Clock.AddSeconds(form_->Timer1.Interval / 1000.0);
+    Clock.Pass(form_->Timer1.Interval / 1000.0);
     RunHandler(*form_, [&] { form_->Timer1Timer(); });
   }
 }

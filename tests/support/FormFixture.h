@@ -11,8 +11,8 @@
 #include "platform/headless/Headless.h"
 #include "shell/RunHandler.h"
 #include "shell/TForm1.h"
-#include "support/AnswerRows.h"
 #include "support/TempDir.h"
+#include "testkit/AnswerRows.h"
 
 namespace qb::test {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "shell/PictureSize.h"
-#include "support/AnswerRows.h"
 #include "support/PictureCompare.h"
+#include "testkit/AnswerRows.h"
 #include "view/ViewFixture.h"
 
 namespace qb::test {

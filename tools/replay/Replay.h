@@ -10,6 +10,7 @@
 
 #include "platform/Folders.h"
 #include "replay/Script.h"
+#include "replay/SessionFormat.h"
 
 namespace qb::replay {
 
@@ -26,14 +27,9 @@ std::string HelpText();
 // Parses the command line; throws BadInput.
 Options ParseCommandLine(int argc, char** argv);
 
-// The exit statuses.
-inline constexpr int kRanToTheEnd = 0;
-inline constexpr int kBadInputStatus = 2;
-inline constexpr int kOutOfDrawsStatus = 3;
-inline constexpr int kShotNotWrittenStatus = 4;
-
-// Runs the commands on a fresh form in those folders. Returns the exit status: 0, 3 when
-// the draws ran out, 4 when a shot could not be written (the rest of the script is not run),
+// Runs the commands on a fresh form in those folders. Returns the exit status
+// (replay/SessionFormat.h): kRanToTheEnd, kOutOfDrawsStatus when the draws ran out,
+// kShotNotWrittenStatus when a shot could not be written (the rest of the script is not run),
 // after printing its message to err. A script that ends without a close
 // is noted on err: the game was not closed, so nothing was saved at its end.
 int Run(const GameFolders& folders, const std::vector<std::int64_t>& draws,

@@ -7,8 +7,8 @@
 #include "platform/Errors.h"
 #include "platform/Folders.h"
 #include "platform/ReadOnlyFile.h"
-#include "replay/Recorder.h"
 #include "replay/Replay.h"
+#include "replay/SessionFormat.h"
 #include "storage/SaveFiles.h"
 #include "storage/SaveFolderLock.h"
 #include "storage/ScratchFolder.h"
@@ -18,9 +18,6 @@ namespace {
 using namespace qb;
 using namespace qb::replay;
 
-// A recording of a long session is a few megabytes; a file beyond this is not a script or a
-// draws file, and reading it whole would only fill the memory.
-constexpr std::int64_t kMostInputBytes = 64 << 20;
 // The names that stand for standard input, which may be a pipe.
 constexpr char kStandardInput[] = "-";
 constexpr char kStandardInputDevice[] = "/dev/stdin";
@@ -45,13 +42,14 @@ std::string ReadInput(const std::optional<std::string>& file, FileFault fault) {
     in.emplace(*file);
   }
   if (!in->IsOpen()) Refuse(fault, in->Why(), shown);
-  if (in->Size() > kMostInputBytes) {
-    Refuse(fault, TooLargeReason(std::to_string(in->Size()), kMostInputBytes), shown);
+  if (in->Size() > kMostSessionFileBytes) {
+    Refuse(fault, TooLargeReason(std::to_string(in->Size()), kMostSessionFileBytes), shown);
   }
-  std::optional<std::string> content = in->ReadAll(kMostInputBytes);
+  std::optional<std::string> content = in->ReadAll(kMostSessionFileBytes);
   if (!content) Refuse(fault, in->Why(), shown);
-  if (static_cast<std::int64_t>(content->size()) > kMostInputBytes) {
-    Refuse(fault, TooLargeReason("over " + std::to_string(kMostInputBytes), kMostInputBytes),
+  if (static_cast<std::int64_t>(content->size()) > kMostSessionFileBytes) {
+    Refuse(fault,
+           TooLargeReason("over " + std::to_string(kMostSessionFileBytes), kMostSessionFileBytes),
            shown);
   }
   return *content;
@@ -112,6 +110,6 @@ int main(int argc, char** argv) {
     return Run(scratch->Path(), draws, commands, std::cout, std::cerr);
   } catch (const BadInput& bad) {
     std::cerr << bad.Message << "\n";
-    return 2;
+    return kBadInputStatus;
   }
 }

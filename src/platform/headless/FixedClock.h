@@ -12,11 +12,12 @@ class FixedClock : public Clock {
   // first check (which starts at 0), so that the first frame checks its interval as it does
   // on a real clock.
   static constexpr double kSomeDay = 45000.0;
+  static constexpr double kSecondsADay = 86400.0;
 
   explicit FixedClock(double now = kSomeDay) : now_(now) {}
   double Now() override { return now_; }
   void Set(double now) { now_ = now; }
-  void AddSeconds(double s) { now_ += s / 86400.0; }
+  void Pass(double seconds) override { now_ += seconds / kSecondsADay; }
 
  private:
   double now_;

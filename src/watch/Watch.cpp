@@ -1,4 +1,4 @@
-#include "replay/Watch.h"
+#include "watch/Watch.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,36 +17,29 @@
 #include "platform/Window.h"
 #include "platform/headless/FixedClock.h"
 #include "platform/headless/ScriptedRandom.h"
-#include "replay/Dispatch.h"
-#include "replay/Recorder.h"
 #include "replay/Script.h"
-#include "replay/WatchClock.h"
-#include "replay/WatchControls.h"
-#include "replay/WatchOverlay.h"
+#include "replay/SessionFormat.h"
+#include "shell/Dispatch.h"
 #include "shell/PictureSize.h"
 #include "shell/RunHandler.h"
 #include "shell/Startup.h"
 #include "shell/TForm1.h"
 #include "storage/SaveFiles.h"
 #include "storage/ScratchFolder.h"
+#include "watch/WatchClock.h"
+#include "watch/WatchControls.h"
+#include "watch/WatchOverlay.h"
 
-namespace qb::replay {
+namespace qb::watch {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kScriptSuffix = ".script";
-constexpr std::string_view kDrawsSuffix = ".draws";
-// Far beyond any session a player sits through (an hour is about a megabyte of script), and
-// small enough to read whole.
-constexpr std::int64_t kRecordingLimit = std::int64_t{64} << 20;
+using replay::BadInput;
+using replay::Command;
+
 // How long a recorded box stands before it is answered as it was, in the session's time.
 constexpr int kBoxMomentMs = 1500;
-// The exit statuses qb-replay gives the same faults.
-constexpr int kUnwatchable = 2;
-constexpr int kOutOfDraws = 3;
-// The first line of every recording: "# qb 1.0.0: the session of 2026-12-18 10:11:12".
-constexpr std::string_view kVersionLead = "# qb ";
 
 // What the replay parser says, as the watch says it: of the script it names, without the
 // replay tool's own name.
@@ -63,22 +56,12 @@ std::string Reworded(const std::string& message, const std::string& file) {
 std::string ReadWhole(const std::string& path, const char* cannotRead, const char* tooLarge) {
   ReadOnlyFile file(path);
   if (!file.IsOpen()) throw BadInput{Filled(cannotRead, {path, file.Why()})};
-  std::optional<std::string> text = file.ReadAll(kRecordingLimit);
+  std::optional<std::string> text = file.ReadAll(replay::kMostSessionFileBytes);
   if (!text) throw BadInput{Filled(cannotRead, {path, file.Why()})};
-  if (static_cast<std::int64_t>(text->size()) > kRecordingLimit) {
-    throw BadInput{Filled(tooLarge, {path, std::to_string(kRecordingLimit >> 20)})};
+  if (static_cast<std::int64_t>(text->size()) > replay::kMostSessionFileBytes) {
+    throw BadInput{Filled(tooLarge, {path, std::to_string(replay::kMostSessionFileBytes >> 20)})};
   }
   return std::move(*text);
-}
-
-// The version of the game that made the recording, from its first line; none for a script
-// that does not begin so.
-std::optional<std::string> RecordedVersion(std::string_view script) {
-  if (!script.starts_with(kVersionLead)) return std::nullopt;
-  script.remove_prefix(kVersionLead.size());
-  const std::size_t end = script.find_first_of(": \r\n");
-  if (end == std::string_view::npos || script[end] != ':') return std::nullopt;
-  return std::string(script.substr(0, end));
 }
 
 struct Recording {
@@ -89,27 +72,21 @@ struct Recording {
   std::vector<std::int64_t> DrawnValues;
 };
 
-std::string DrawsFileOf(const std::string& script) {
-  std::string_view stem = script;
-  if (stem.ends_with(kScriptSuffix)) stem.remove_suffix(kScriptSuffix.size());
-  return std::string(stem) + std::string(kDrawsSuffix);
-}
-
 // Reads and checks the whole recording before anything plays. Throws BadInput.
 Recording Load(const std::string& script) {
   Recording r;
   r.Script = script;
-  r.Draws = DrawsFileOf(script);
+  r.Draws = replay::DrawsFileOf(script);
   const std::string text =
       ReadWhole(r.Script, Tr("cannot read the script %1: %2"),
                 Tr("the script %1 is larger than %2 MB, more than any recording"));
-  if (std::optional<std::string> version = RecordedVersion(text);
+  if (std::optional<std::string> version = replay::RecordedVersion(text);
       version && *version != QB_VERSION) {
     throw BadInput{Filled(Tr("%1: line 1: recorded by qb %2, and this is qb %3, which may play "
                              "it otherwise"),
                           {r.Script, *version, QB_VERSION})};
   }
-  const std::optional<int> count = RecordedPlayCount(text);
+  const std::optional<int> count = replay::RecordedPlayCount(text);
   if (!count) {
     throw BadInput{Filled(Tr("%1: line 2: no count of runs at the start, which every recording "
                              "names, so it cannot be played as it was"),
@@ -120,7 +97,7 @@ Recording Load(const std::string& script) {
     std::istringstream in(text);
     // A cut last line is said at the end, in the window.
     std::ostringstream notes;
-    r.Commands = ParseScript(in, &notes);
+    r.Commands = replay::ParseScript(in, &notes);
   } catch (const BadInput& bad) {
     throw BadInput{Reworded(bad.Message, r.Script)};
   }
@@ -129,19 +106,11 @@ Recording Load(const std::string& script) {
                 Tr("the draws file %1 is larger than %2 MB, more than any recording"));
   try {
     std::istringstream in(draws);
-    r.DrawnValues = ParseDraws(in, r.Draws);
+    r.DrawnValues = replay::ParseDraws(in, r.Draws);
   } catch (const BadInput& bad) {
     throw BadInput{Reworded(bad.Message, r.Draws)};
   }
   return r;
-}
-
-// The recording's name as the title shows it: its file's, without .script.
-std::string NameOf(const std::string& script) {
-  std::string name = fs::path(script).filename().string();
-  if (std::string_view(name).ends_with(kScriptSuffix))
-    name.resize(name.size() - kScriptSuffix.size());
-  return name;
 }
 
 bool IsFile(const fs::path& p) {
@@ -182,7 +151,7 @@ class Watcher : public Dialogs {
       desktop_.ModalDialogs().ShowError(
           Filled(Tr("%1: out of draws at line %2 of %3"),
                  {recording_.Draws, std::to_string(line_), recording_.Script}));
-      return kOutOfDraws;
+      return replay::kOutOfDrawsStatus;
     }
     if (!ended_) {
       if (!closed) {
@@ -233,7 +202,7 @@ class Watcher : public Dialogs {
   // Runs one command; true when it closed the session.
   bool Run(const Command& c) {
     switch (c.Kind) {
-      case Command::Type::Answer: replies_.push_back(ReplyOf(c)); return false;
+      case Command::Type::Answer: replies_.push_back(replay::ReplyOf(c)); return false;
       case Command::Type::Frame:
         for (int i = 0; i < c.Y && !ended_; ++i) {
           WaitForFrame();
@@ -324,8 +293,9 @@ class Watcher : public Dialogs {
 std::string FindRecording(const std::string& replaysFolder,
                           const std::optional<std::string>& name) {
   if (name) {
-    for (const fs::path& p : {fs::path(*name), fs::path(replaysFolder) / *name,
-                              fs::path(replaysFolder) / (*name + std::string(kScriptSuffix))}) {
+    for (const fs::path& p :
+         {fs::path(*name), fs::path(replaysFolder) / *name,
+          fs::path(replaysFolder) / (*name + std::string(replay::kScriptSuffix))}) {
       if (IsFile(p)) return p.string();
     }
     throw BadInput{
@@ -337,7 +307,7 @@ std::string FindRecording(const std::string& replaysFolder,
   for (fs::directory_iterator it(replaysFolder, error), end; !error && it != end;
        it.increment(error)) {
     const std::string file = it->path().string();
-    if (!std::string_view(file).ends_with(kScriptSuffix) || !IsFile(it->path())) continue;
+    if (!std::string_view(file).ends_with(replay::kScriptSuffix) || !IsFile(it->path())) continue;
     std::error_code ignored;
     const auto written = fs::last_write_time(it->path(), ignored);
     if (!newest || std::make_pair(written, file) > *newest) newest.emplace(written, file);
@@ -357,7 +327,7 @@ int WatchRecording(const GameFolders& folders, const std::optional<std::string>&
   // A hang-up or a terminate ends the watch as its close does, so the scratch copy goes too.
   HangUpAsTerminate();
   try {
-    Desktop desktop(script ? Filled(Tr("Q.B. \u2014 watching %1"), {NameOf(*script)})
+    Desktop desktop(script ? Filled(Tr("Q.B. \u2014 watching %1"), {replay::SessionNameOf(*script)})
                            : std::string(Tr("Q.B. \u2014 watching")),
                     kPictureWidth, kPictureHeight);
     ShowWindowIcon(desktop, folders);
@@ -366,12 +336,12 @@ int WatchRecording(const GameFolders& folders, const std::optional<std::string>&
       desktop.ModalDialogs().ShowError(why);
       return status;
     };
-    if (notFound) return refuse(*notFound, kUnwatchable);
+    if (notFound) return refuse(*notFound, replay::kBadInputStatus);
     std::optional<Recording> recording;
     try {
       recording = Load(*script);
     } catch (const BadInput& bad) {
-      return refuse(bad.Message, kUnwatchable);
+      return refuse(bad.Message, replay::kBadInputStatus);
     }
     std::optional<ScratchFolder> scratch;
     try {
@@ -397,4 +367,4 @@ int WatchRecording(const GameFolders& folders, const std::optional<std::string>&
   }
 }
 
-}  // namespace qb::replay
+}  // namespace qb::watch

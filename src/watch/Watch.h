@@ -6,20 +6,20 @@
 
 #include "platform/Folders.h"
 
-namespace qb::replay {
+namespace qb::watch {
 
 // The script `name` stands for: a script file, or the name of a recording (with or without
-// .script) in `replaysFolder`; without a name, the newest recording there. Throws BadInput,
-// whose message says what was looked for where.
+// .script) in `replaysFolder`; without a name, the newest recording there. Throws
+// replay::BadInput, whose message says what was looked for where.
 std::string FindRecording(const std::string& replaysFolder, const std::optional<std::string>& name);
 
 // Watches the recording `name` stands for (FindRecording, in the save folder's recordings) in
 // a window of its own. It plays in a scratch copy of the game's data, with the count of runs
 // the recording began with, which goes when the watch ends; the player's own files, lock and
 // recordings are never touched, so it may run beside a game. Returns the exit status: 0 once
-// the viewer has closed the window; 2 for a recording that cannot be watched, 3 for one that
-// runs out of draws (said in the window's error box and on standard error); 1 when there is
-// no window or no scratch copy.
+// the viewer has closed the window; qb-replay's for the same faults (replay/SessionFormat.h)
+// for a recording that cannot be watched or one that runs out of draws (said in the window's
+// error box and on standard error); 1 when there is no window or no scratch copy.
 int WatchRecording(const GameFolders& folders, const std::optional<std::string>& name);
 
-}  // namespace qb::replay
+}  // namespace qb::watch

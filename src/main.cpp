@@ -8,15 +8,15 @@
 #include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
-#include "replay/Watch.h"
 #include "shell/CommandLine.h"
+#include "shell/DesktopStartup.h"
 #include "shell/MessageLoop.h"
 #include "shell/PictureSize.h"
 #include "shell/Session.h"
-#include "shell/DesktopStartup.h"
 #include "shell/Startup.h"
 #include "storage/SaveFiles.h"
 #include "storage/SaveFolderLock.h"
+#include "watch/Watch.h"
 
 int main(int argc, char** argv) {
   using namespace qb;
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = AnswerCommandLine(line, folders)) return *status;
   // Watching a recording touches none of the player's files, so it takes no lock.
   if (line.What == CommandLine::Action::Watch)
-    return replay::WatchRecording(folders, line.Recording);
+    return watch::WatchRecording(folders, line.Recording);
 
   try {
     // A folder that cannot be made is said once the window is open; the saves say it again.

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/Slurp.h"
+#include "testkit/Slurp.h"
 
 namespace qb::test {
 

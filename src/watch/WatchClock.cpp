@@ -1,9 +1,9 @@
-#include "replay/WatchClock.h"
+#include "watch/WatchClock.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace qb::replay {
+namespace qb::watch {
 
 void WatchClock::Catch(std::uint64_t nowMs) {
   if (nowMs > realMs_ && !paused_) {
@@ -83,4 +83,4 @@ int WatchClock::MomentWaitMs(std::uint64_t nowMs) const {
   return now.RealMsUntil(now.momentEndMs_);
 }
 
-}  // namespace qb::replay
+}  // namespace qb::watch

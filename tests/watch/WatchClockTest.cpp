@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "replay/WatchClock.h"
-#include "replay/WatchControls.h"
+#include "watch/WatchClock.h"
+#include "watch/WatchControls.h"
 
-namespace qb::replay {
+namespace qb::watch {
 namespace {
 
 constexpr int kIntervalMs = 100;  // the game's timer interval in these cases
@@ -204,4 +204,4 @@ TEST(WatchControls, TheWindowsInputsAndWhatTheyDo) {
 }
 
 }  // namespace
-}  // namespace qb::replay
+}  // namespace qb::watch

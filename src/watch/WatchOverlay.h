@@ -9,7 +9,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Viewport.h"
 
-namespace qb::replay {
+namespace qb::watch {
 
 class WatchOverlay {
  public:
@@ -39,4 +39,4 @@ class WatchOverlay {
   Bitmap shown_;
 };
 
-}  // namespace qb::replay
+}  // namespace qb::watch

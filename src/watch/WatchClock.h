@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace qb::replay {
+namespace qb::watch {
 
 class WatchClock {
  public:
@@ -55,4 +55,4 @@ class WatchClock {
   std::size_t speed_ = 0;
 };
 
-}  // namespace qb::replay
+}  // namespace qb::watch

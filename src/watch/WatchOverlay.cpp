@@ -1,4 +1,4 @@
-#include "replay/WatchOverlay.h"
+#include "watch/WatchOverlay.h"
 
 #include <array>
 #include <string_view>
@@ -8,7 +8,7 @@
 #include "platform/Colour.h"
 #include "platform/Cp932.h"
 
-namespace qb::replay {
+namespace qb::watch {
 namespace {
 
 // The watch's own pointer: an arrow with a stubby tail, amber inside a dark outline, so that
@@ -90,4 +90,4 @@ void WatchOverlay::DrawPointer(PicturePoint tip) {
   }
 }
 
-}  // namespace qb::replay
+}  // namespace qb::watch

@@ -1,8 +1,10 @@
-#include "replay/Dispatch.h"
+#include "shell/Dispatch.h"
 
 #include "shell/RunHandler.h"
 
-namespace qb::replay {
+namespace qb {
+
+using replay::Command;
 
 Command ClickOf(MouseButton button, int x, int y) {
   const Command::Type kind = button == MouseButton::Left     ? Command::Type::Click
@@ -37,9 +39,9 @@ void TimerEvent(TForm1& form) {
   RunHandler(form, [&] { form.Timer1Timer(); });
 }
 
-void RunFrame(TForm1& form, FixedClock& clock) {
-  clock.AddSeconds(form.Timer1.Interval / 1000.0);
+void RunFrame(TForm1& form, Clock& clock) {
+  clock.Pass(form.Timer1.Interval / 1000.0);
   TimerEvent(form);
 }
 
-}  // namespace qb::replay
+}  // namespace qb

@@ -6,7 +6,7 @@
 
 #include "platform/InputEvent.h"
 
-namespace qb::replay {
+namespace qb::watch {
 
 enum class WatchControl { PauseOrResume, Step, Faster, Slower, End };
 
@@ -50,4 +50,4 @@ inline std::optional<WatchControl> WatchControlOf(const InputEvent& e) {
   return std::nullopt;
 }
 
-}  // namespace qb::replay
+}  // namespace qb::watch

@@ -26,8 +26,8 @@
 #include "shell/PictureSize.h"
 #include "shell/RunHandler.h"
 #include "shell/TForm1.h"
-#include "support/AnswerRows.h"
-#include "support/ProgramDir.h"
+#include "testkit/AnswerRows.h"
+#include "testkit/ProgramDir.h"
 
 namespace qb::soak {
 
