@@ -2,14 +2,21 @@
 # fresh Debian 12 machine.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build build-test assets clean package lint
+.PHONY: run test bench deps test-deps build build-test assets clean package lint
 
+# Only what the game needs to be built and played.
 deps:
 	bash scripts/install-deps.sh
 
+test-deps:
+	bash scripts/install-deps.sh --test
+
+# The game alone, with its pictures, sounds and names and the catalogue of its messages: no
+# tests, no tools. Played from here, it keeps the player's files in the player's own folders
+# ($$XDG_DATA_HOME/qb, $$XDG_CONFIG_HOME/qb), so `make clean` never costs a save.
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-	cmake --build build -j $(JOBS)
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQB_TESTS=OFF
+	cmake --build build -j $(JOBS) --target qb
 
 run: build
 	./build/qb
@@ -17,7 +24,7 @@ run: build
 # The test build carries AddressSanitizer and UndefinedBehaviorSanitizer, checks every render
 # cache hit against the plain computation and makes warnings errors; the suite starts and stops
 # its own Xvfb for the tests that need an X server.
-build-test: deps
+build-test: test-deps
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_CHECK_CACHES=ON \
 	  -DQB_WERROR=ON
 	cmake --build build-test -j $(JOBS)
@@ -41,7 +48,8 @@ bench:
 # after the last compared.
 SOAK_RUNS ?= 10000
 .PHONY: soak fuzz
-soak: deps
+soak:
+	bash scripts/install-deps.sh --bench
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQB_BENCH=ON -DQB_TESTS=OFF
 	cmake --build build-bench -j $(JOBS) --target qb_soak
 	./build-bench/qb_soak $(SOAK_RUNS)
@@ -77,7 +85,9 @@ lint:
 
 # Rebuilds the pictures, sounds and names from their readable sources in assets/.
 assets: build
+	cmake --build build -j $(JOBS) --target qb-assetgen
 	./build/qb-assetgen assets
 
+# The build folders, and nothing a player left in them (scripts/clean.sh says what it keeps).
 clean:
-	rm -rf build build-test build-bench build-fuzz build-package build-lint
+	bash scripts/clean.sh build build-test build-bench build-fuzz build-package build-lint

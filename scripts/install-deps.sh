@@ -1,35 +1,45 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and its tools need, and nothing that is
-# already there. Safe to run again and again: with everything present it only checks.
+# Installs the Debian packages the game needs (and with an option, what its tests and tools
+# need too), and nothing that is already there. Safe to run again and again: with everything present it only checks.
 set -euo pipefail
 
+# What the game needs to be built and played (`make run`): the compiler and build tools, the
+# headers of SDL2, Xlib, libwayland, FreeType and fontconfig, the font the game's Japanese is
+# drawn in, and gettext for the catalogue of its messages.
 packages=(
   g++ make cmake pkg-config
   libsdl2-dev libx11-dev libwayland-dev libfreetype-dev libfontconfig-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
-  gettext locales
+  gettext
+)
+# The suite (`make test`) adds GoogleTest, the locales it makes a Japanese locale from, an X
+# server and its tools for the tests in a real window, and a headless Wayland compositor
+# with its tools for the same on Wayland.
+test_packages=(
+  libgtest-dev libgmock-dev
+  locales
   xvfb xdotool x11-utils
   sway wayvnc grim nlohmann-json3-dev
 )
-# The fuzz targets are built with clang's libFuzzer; only `make fuzz` asks for them.
-if [[ "${1:-}" == "--fuzz" ]]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
-# The resource figures on Wayland (`make bench`) follow the compositor's window events and
-# drive its input with a small Python helper.
-if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(python3)
-fi
-# `make lint` runs clang-tidy and clang-format, both of version 14.
-if [[ "${1:-}" == "--lint" ]]; then
-  packages+=(clang-tidy-14 clang-format-14)
-fi
-# `make package` computes the package's dependencies with dpkg-shlibdeps, which finds the
-# binaries with file(1).
-if [[ "${1:-}" == "--package" ]]; then
-  packages+=(dpkg-dev file)
-fi
+for flag in "$@"; do
+  case "$flag" in
+    --test) packages+=("${test_packages[@]}") ;;
+    # The benchmarks (`make bench`, `make soak`) are Google Benchmark's, and the resource figures
+    # run the game in the suite's X server and compositor; on Wayland they follow the
+    # compositor's window events and drive its input with a small Python helper.
+    --bench) packages+=("${test_packages[@]}" libbenchmark-dev python3) ;;
+    # The fuzz targets are built with clang's libFuzzer.
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    # `make lint` runs clang-tidy and clang-format, both of version 14, over every source a
+    # build compiles, the tests' and the benchmarks' among them.
+    --lint) packages+=("${test_packages[@]}" libbenchmark-dev clang-tidy-14 clang-format-14) ;;
+    # `make package` computes the package's dependencies with dpkg-shlibdeps, which finds the
+    # binaries with file(1).
+    --package) packages+=(dpkg-dev file) ;;
+    *) echo "install-deps: unknown option $flag (--test, --bench, --fuzz, --lint, --package)" >&2
+       exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

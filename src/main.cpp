@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
+#include "platform/Settings.h"
 #include "platform/Window.h"
 #include "shell/CommandLine.h"
 #include "shell/DesktopStartup.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv);
   GameFolders folders;
   if (const std::optional<int> status = AnswerCommandLine(line, folders)) return *status;
+  if (const std::optional<int> status = RefuseWithoutJapaneseFont()) return *status;
   // Watching a recording touches none of the player's files, so it takes no lock.
   if (line.What == CommandLine::Action::Watch)
     return watch::WatchRecording(folders, line.Recording);
@@ -34,18 +36,24 @@ int main(int argc, char** argv) {
     // Held to the end of the program: a second copy only says so and ends, touching no file.
     SaveFolderLock saves(folders.Save + kSaveFolder);
     if (saves.HeldElsewhere()) return LeaveToTheRunningCopy(saves);
-    SayWhatTheLockMissed(saves);
+    if (!folderError) SayWhatTheLockMissed(saves);
     HangUpAsTerminate();
-    Desktop desktop(kGameTitle, kPictureWidth, kPictureHeight);
+    // The player's choices around the game: the window as it was left, the sound's level.
+    SettingsFile settings(folders, CurrentFolderEnvironment());
+    Desktop desktop(kGameTitle, kPictureWidth, kPictureHeight, settings.Current().Window);
+    PlayerChoices choices(settings, desktop.Mixer());
     ShowWindowIcon(desktop, folders);
     SystemClock clock;
     ClockSeededRandom random;
     if (folderError) desktop.ModalDialogs().ShowError(*folderError);
     // Every session is recorded unless the player says otherwise.
+    // Where the save folder could not be made, neither can the recordings' be: that cause is
+    // said already.
     Session session({desktop.Mixer(), desktop.ModalDialogs(), clock, random, folders},
-                    RecordingPlaceOf(line.Record, folders), &desktop.MainWindow());
+                    folderError ? std::nullopt : RecordingPlaceOf(line.Record, folders),
+                    &desktop.MainWindow());
     SayWhyNotRecorded(session);
-    return PlayUntilClosed(desktop, session);
+    return PlayUntilClosed(desktop, session, choices);
   } catch (const std::exception& e) {
     return SayWhyItEnded(e);
   }

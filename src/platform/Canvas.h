@@ -35,6 +35,10 @@ struct Pen {
 struct Font {
   // The face every canvas starts with, in code page 932.
   static const std::string& DefaultName();
+  // Whether the face of `name` (code page 932) draws every character of `text` (UTF-8)
+  // itself, rather than the empty stand-in of a face without it. For the check at start-up
+  // that the game's Japanese will show, which says for itself what is missing.
+  static bool Draws(const std::string& name, std::string_view text);
 
   std::string Name = DefaultName();
   int Size = 9;  // points, at 96 dots per inch

@@ -24,6 +24,9 @@ enum class FileFault {
   WritePicture,
   ReadWave,
   MakeSaveFolder,
+  MakeSettingsFolder,
+  ReadSettings,
+  WriteSettings,
   LockSaveFolder,
   Record,
   MakeScratchFolder,
@@ -58,6 +61,9 @@ std::string SystemReason(int error);
 // What stands at a name instead of a regular file, from its st_mode: "a FIFO, not a regular
 // file", "a folder, not a regular file", ...
 std::string NotRegularReason(unsigned mode);
+// A folder that is not there, where a file was to be made in it, or another folder below it;
+// `home` when it is the home folder.
+std::string MissingFolderReason(const std::string& folder, bool home = false);
 // A link at a name the game opens without following one.
 std::string LinkNotFollowedReason();
 // A save file whose first entry is not a count: not a whole number, or one out of range.
@@ -68,7 +74,9 @@ std::string TooLargeReason(const std::string& size, std::int64_t limit);
 
 // The outcomes.
 // A save file that exists but cannot be read: kept as `aside` (its name in the save folder)
-// before the first save replaces it, and the count going on from `count`.
-std::string KeptAsideOutcome(const std::string& aside, int count);
+// before the first save replaces it, the next run numbered `nextRun`.
+std::string KeptAsideOutcome(const std::string& aside, int nextRun);
+// A save folder that could not be made: nothing of the session can be kept.
+std::string NothingSavedOutcome();
 
 }  // namespace qb

@@ -16,6 +16,7 @@ constexpr int VK_3 = 0x33;
 constexpr int VK_4 = 0x34;
 constexpr int VK_5 = 0x35;
 constexpr int VK_I = 0x49;
+constexpr int VK_M = 0x4D;        // the sound on and off
 constexpr int VK_NUMPAD1 = 0x61;  // the keypad's digits, whatever Num Lock says
 constexpr int VK_NUMPAD2 = 0x62;
 constexpr int VK_NUMPAD3 = 0x63;

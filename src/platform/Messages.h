@@ -19,6 +19,10 @@ void UsePlayerLanguage(const std::string& executableDir);
 // else `english` itself. The result lives as long as the program.
 const char* Tr(const char* english);
 
+// UTF-8 text in the encoding of the player's terminal (the locale's), for text that is shown
+// there and not only written: a character the encoding lacks becomes "?".
+std::string InTerminalEncoding(const std::string& utf8);
+
 // `pattern` with %1 to %9 replaced by the values, in whatever order the language puts them.
 std::string Filled(const char* pattern, std::initializer_list<std::string> values);
 

@@ -11,11 +11,12 @@ struct PicturePoint {
   friend bool operator==(const PicturePoint&, const PicturePoint&) = default;
 };
 
-// Where the picture sits in the window: enlarged by a whole number, centred, black around it.
+// Where the picture sits in the window: enlarged by a whole number, centred, black around it;
+// on a surface smaller than the picture, the whole picture made smaller to fit rather than cut.
 // The window is measured twice: in the units its mouse events come in, and in the pixels of
 // its drawing surface, which a desktop that scales windows makes larger.
 struct Viewport {
-  int Scale = 1;
+  int Scale = 1;    // 1 when the picture is made smaller
   int OffsetX = 0;  // surface pixels from the surface's left edge to the picture's
   int OffsetY = 0;
   int PictureWidth = 0;
@@ -24,9 +25,14 @@ struct Viewport {
   int WindowHeight = 0;
   int SurfaceWidth = 0;
   int SurfaceHeight = 0;
+  // The size the picture is shown at, when it is made smaller: the largest that fits the
+  // surface with the picture's proportions. 0 when it is shown at a whole scale.
+  int ShrunkWidth = 0;
+  int ShrunkHeight = 0;
 
-  // The largest whole-number enlargement that fits the surface, never less than 1: a surface
-  // smaller than the picture shows its centre, cut off at the edges.
+  // The largest whole-number enlargement that fits the surface; a surface smaller than the
+  // picture shows the whole picture made smaller, each surface pixel the picture pixel under
+  // its top-left corner.
   static Viewport Fit(int windowWidth, int windowHeight, int surfaceWidth, int surfaceHeight,
                       int pictureWidth, int pictureHeight);
 
@@ -37,9 +43,30 @@ struct Viewport {
   // units allow: where a pointer put on that pixel goes. ToPicture of it is the pixel again.
   PicturePoint ToWindow(PicturePoint picture) const;
 
-  int ShownWidth() const { return PictureWidth * Scale; }
-  int ShownHeight() const { return PictureHeight * Scale; }
+  bool Shrunk() const { return ShrunkWidth != 0; }
+  int ShownWidth() const { return Shrunk() ? ShrunkWidth : PictureWidth * Scale; }
+  int ShownHeight() const { return Shrunk() ? ShrunkHeight : PictureHeight * Scale; }
 };
+
+// The size a window opens at the first time, for a picture of pictureWidth x pictureHeight on
+// a desktop whose work area (the screen less its panels) is areaWidth x areaHeight: the
+// picture at the largest whole scale whose window, frame and title included, still leaves
+// room around it in the work area, and never smaller than the picture itself; only a work area
+// too small for even that gets the largest window with the picture's proportions that fits,
+// the picture made smaller in it. An unknown work area (0) gets the picture's own size.
+struct WindowSize {
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+WindowSize FirstWindowSize(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight);
+// Room a window manager's frame and title take around the client area, and what is left of
+// the work area around the window besides: the window "fits comfortably" within this.
+inline constexpr int kWindowFrameRoom = 64;
+
+// The first surface pixel (across when `across`, else down) of the block that shows picture
+// pixel `p`: Offset + p * Scale at a whole scale.
+int ShownStart(const Viewport& v, int p, bool across);
 
 // A rectangle of picture pixels, or of surface pixels.
 struct PixelRect {

@@ -25,6 +25,11 @@ class WaveMixer {
   virtual void PlayOnChannel(int channel, const WaveHandle& wave, int flags, int loops) = 0;
   // Lets go of an opened wave. A wave still queued plays to its end and is freed after it.
   virtual void ReleaseWave(WaveHandle& wave) = 0;
+  // How loud what plays is heard, from 0 (silence) to kFullLevel (the waves as they are), for
+  // the player's volume and mute; the game itself never sets it. A mixer without a device
+  // has nothing to make louder or softer.
+  virtual void SetOutputLevel(int percent) { (void)percent; }
+  static constexpr int kFullLevel = 100;
 
   bool Activated = true;
   std::uint32_t Channels = 31;  // a bit per open channel: 0 to 4

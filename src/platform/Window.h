@@ -13,9 +13,20 @@ namespace qb {
 
 class Bitmap;
 
-// The one main window on the desktop: a fixed client area of the picture's size (Desktop's
-// width and height) showing the picture.
-// Alt+Enter and F11 toggle fullscreen inside this class; they never reach the game.
+// How the player left the window: fullscreen or not, and its size in a window (not
+// maximized), in the desktop's units; 0 when it has none to remember yet.
+struct WindowChoice {
+  bool Fullscreen = false;
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const WindowChoice&, const WindowChoice&) = default;
+};
+
+// The one main window on the desktop, showing the picture (Desktop's width and height) at the
+// largest whole scale the window has room for, black around it. The player can resize and
+// maximize it. Alt+Enter and F11 toggle fullscreen inside this class; they never reach the
+// game. A controller's guide button, or its Back and Start held together, closes it as its
+// close box does.
 class Window {
  public:
   virtual ~Window() = default;
@@ -46,10 +57,12 @@ void ShowAlone(const std::string& title, const std::string& utf8Text, int pictur
 // The desktop platform: the window, the sound device and the dialogs, on SDL.
 class Desktop {
  public:
-  // Opens the window centred on the screen with the given caption and client size, on an X11
-  // or Wayland desktop. Throws std::runtime_error, saying why, when there is none or no window
-  // can be opened on it.
-  Desktop(const std::string& title, int width, int height);
+  // Opens the window centred on the screen with the given caption, for a picture of the given
+  // size, on an X11 or Wayland desktop: as the player left it last time (`restore`: that size,
+  // where the work area still has room for it, and fullscreen again if it was), else at the
+  // largest whole scale of the picture that the work area has room for. Throws
+  // std::runtime_error, saying why, when there is no desktop or no window can be opened on it.
+  Desktop(const std::string& title, int width, int height, const WindowChoice& restore = {});
   ~Desktop();
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
@@ -74,6 +87,9 @@ class Desktop {
   // The icon the desktop shows for the window (its task bar, its switcher); pure black in it
   // is transparent.
   void SetWindowIcon(const Bitmap& icon);
+  // Called whenever the player changes the window: toggles fullscreen, or resizes it in a
+  // window.
+  void SetWindowChanged(std::function<void(const WindowChoice&)> changed);
 
   // A box that is not the player's to answer, as a recorded session played back shows its
   // own: from now on shown over every picture presented, as it stood when `answer` was given

@@ -15,6 +15,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       c.What = CommandLine::Action::Help;
     } else if (arg == "--version") {
       if (c.What != CommandLine::Action::Help) c.What = CommandLine::Action::Version;
+    } else if (arg == "--records") {
+      if (c.What == CommandLine::Action::Play) c.What = CommandLine::Action::Records;
     } else if (arg == "--no-record") {
       c.Record = false;
     } else if (arg == "--watch") {
@@ -30,11 +32,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   return c;
 }
 
-std::string HelpText(const std::string& saveFolder) {
+std::string HelpText(const std::string& saveFolder, const std::string& settingsFolder) {
   // Three messages, so that the translation of each keeps to its own paragraphs.
   return std::string(
              Tr("Usage: qb [--no-record] [--help | --version]\n"
                 "       qb --watch [RECORDING]\n"
+                "       qb --records\n"
                 "\n"
                 "Q.B. is a small Japanese adventure in one window: a run walks the hero through\n"
                 "sixty questions, and every answer moves the hero's level, HP and statistics.\n"
@@ -50,6 +53,10 @@ std::string HelpText(const std::string& saveFolder) {
                 "  I                      use an item: a right click where the pointer was left\n"
                 "  F1                     on the start screen: offer to reset the count of runs\n"
                 "  Alt+Enter, F11         fullscreen on and off; Escape leaves it\n"
+                "  M                      sound off and on\n"
+                "  -, + (keypad too)      the volume down or up, 10 % a press\n"
+                "The window can be resized and maximized; the picture grows by whole pixels.\n"
+                "Fullscreen, the window's size, the sound and its volume are remembered.\n"
                 "\n"
                 "In a dialog box (the keys are the box's while it is open):\n"
                 "  Y, N                   answer はい (yes) or いいえ (no)\n"
@@ -59,26 +66,34 @@ std::string HelpText(const std::string& saveFolder) {
                 "\n"
                 "A game controller plays as the keys: D-pad or left stick up and down for Up\n"
                 "and Down, the south button (A) or Start for Enter, the west button (X) for I,\n"
-                "Back for F1. In a box, left and right move the focus, south presses, east (B)\n"
-                "closes. Any pad SDL knows, or one described in SDL_GAMECONTROLLERCONFIG.\n"
+                "Back for F1. Back and Start held together, or the guide button, close the game\n"
+                "as the window's close does. In a box, left and right move the focus, the south\n"
+                "button presses, the east button (B) closes. Any pad SDL knows, or one described\n"
+                "in SDL_GAMECONTROLLERCONFIG.\n"
                 "\n")) +
          Filled(Tr("The save file (dat/my.dat) and the play records (きろく<N>.txt) of this copy\n"
                    "are kept in:\n"
                    "  %1\n"
                    "and the recordings of the last %2 sessions in replays/ there: each session\n"
-                   "as a script and a draws file, which qb-replay plays back exactly.\n"
+                   "as a script and a draws file, which qb-replay plays back exactly. The\n"
+                   "settings (settings.ini) are kept in:\n"
+                   "  %3\n"
                    "\n"),
-                {saveFolder, std::to_string(replay::Recorder::kSessionsKept)}) +
+                {saveFolder, std::to_string(replay::Recorder::kSessionsKept), settingsFolder}) +
          Tr("qb --watch plays a recording back in the window, as it was played, with its\n"
             "sounds and the recorded pointer: RECORDING is its .script file or its name in\n"
             "replays/, the newest there when none is given. It plays in a copy of its own,\n"
-            "and changes none of the files above. Space (a pad's south) pauses and goes on,\n"
-            "Right (the D-pad's) steps one frame while paused, + and - set the speed (1x, 2x,\n"
-            "4x, 8x), Escape ends it.\n"
+            "and changes none of the files above. Space (a pad's south button) pauses and\n"
+            "goes on, Right (the D-pad's) steps one frame while paused, + and - set the speed\n"
+            "(1x, 2x, 4x, 8x), Escape ends it.\n"
+            "\n"
+            "qb --records shows the play records above, newest first, in the terminal's\n"
+            "encoding; the files stay as they are.\n"
             "\n"
             "Options:\n"
             "  --no-record          do not record this session\n"
             "  --watch [RECORDING]  watch a recorded session\n"
+            "  --records            show the play records\n"
             "  --help               show this text\n"
             "  --version            show the version\n");
 }

@@ -5,9 +5,10 @@
 namespace qb {
 
 // What the player asked for on the command line. The game itself takes no settings: these
-// only tell about it, keep this session from being recorded, or watch a recorded one.
+// only tell about it, keep this session from being recorded, watch a recorded one, or show
+// the play records.
 struct CommandLine {
-  enum class Action { Play, Help, Version, Watch, Unknown };
+  enum class Action { Play, Help, Version, Watch, Records, Unknown };
   Action What = Action::Play;
   std::string Unknown;  // the option not understood, for Action::Unknown
   bool Record = true;   // false with --no-record
@@ -18,8 +19,9 @@ struct CommandLine {
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The text of --help for this copy of the game: `saveFolder` is where it keeps its save file,
-// play records and recordings, or a line that says why it cannot tell.
-std::string HelpText(const std::string& saveFolder);
+// play records and recordings, `settingsFolder` its settings, or each a line that says why it
+// cannot tell.
+std::string HelpText(const std::string& saveFolder, const std::string& settingsFolder);
 // The text of --version.
 std::string VersionText();
 

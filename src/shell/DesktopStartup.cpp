@@ -1,10 +1,12 @@
 #include "shell/DesktopStartup.h"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "platform/Messages.h"
 #include "shell/Startup.h"
+#include "storage/RecordList.h"
 
 namespace qb {
 
@@ -20,10 +22,13 @@ std::optional<int> AnswerCommandLine(const CommandLine& line, GameFolders& folde
   } catch (const FoldersNotFound& e) {
     noFolders = e.what();
   }
-  const std::string help = HelpText(noFolders ? Tr("nowhere: ") + *noFolders : folders.Save);
+  const std::string nowhere = noFolders ? Tr("nowhere: ") + *noFolders : std::string();
+  const std::string help =
+      HelpText(noFolders ? nowhere : folders.Save, noFolders ? nowhere : folders.Settings);
   if (line.What == CommandLine::Action::Unknown) {
-    std::fprintf(stderr, "qb: %s\n\n%s", Filled(Tr("unknown option %1"), {line.Unknown}).c_str(),
-                 help.c_str());
+    std::fprintf(
+        stderr, "qb: %s\n",
+        Filled(Tr("unknown option %1 (qb --help lists the options)"), {line.Unknown}).c_str());
     return kUsageStatus;
   }
   if (line.What == CommandLine::Action::Help) {
@@ -33,6 +38,9 @@ std::optional<int> AnswerCommandLine(const CommandLine& line, GameFolders& folde
   if (noFolders) {
     std::fprintf(stderr, "qb: %s\n", noFolders->c_str());
     return 1;
+  }
+  if (line.What == CommandLine::Action::Records) {
+    return WriteRecords(folders.Save, std::cout, std::cerr, &InTerminalEncoding);
   }
   return std::nullopt;
 }

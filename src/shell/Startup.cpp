@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/Bitmap.h"
+#include "platform/Canvas.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
 #include "platform/Process.h"
@@ -15,11 +16,34 @@
 
 namespace qb {
 
+std::optional<int> RefuseWithoutJapaneseFont() {
+  // Characters of each kind the game's texts are made of: hiragana, katakana, the kanji of
+  // the status panel, the full-width marks of the log.
+  constexpr char kGameTextSample[] =
+      "プレー回数 攻知精暗愛社制音怪創謎 との相性 距離 ＞『』を選択 ITEMを持っていません "
+      "【】を失いました おっと、初期化したい？ 初期化完了";
+  if (Font::Draws(Font::DefaultName(), kGameTextSample)) return std::nullopt;
+  // Not through the catalogue: the Japanese of a translation is what cannot be drawn.
+  const std::string text =
+      "Q.B. cannot show its Japanese text: no font on this machine draws the characters of the "
+      "game's questions, answers and status.\n"
+      "Install a Japanese font, for instance the Debian package fonts-ipafont-gothic "
+      "(sudo apt-get install fonts-ipafont-gothic), then start the game again.";
+  try {
+    ShowAlone(kGameTitle, text, kPictureWidth, kPictureHeight);  // says it on stderr too
+  } catch (const std::exception&) {
+    std::fprintf(stderr, "qb: %s\n", text.c_str());  // no window at all
+  }
+  return 1;
+}
+
 std::optional<std::string> MakePlayerFolder(const GameFolders& folders) {
   try {
-    MakeSaveFolder(folders);
+    MakeSaveFolder(folders, CurrentFolderEnvironment());
   } catch (const FileError& e) {
-    return e.what();
+    FileProblem problem = *e.Problem();
+    problem.Outcome = NothingSavedOutcome();
+    return problem.Text();
   }
   return std::nullopt;
 }

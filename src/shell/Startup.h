@@ -16,7 +16,14 @@ namespace qb {
 // The game's window and its boxes go by this name.
 inline constexpr char kGameTitle[] = "Q.B.";
 
-// The first start of an installed copy makes the player's folder; why it could not, if so.
+// The game's texts are Japanese: without a font that draws them, every answer and the status
+// would be blank from the first question on. Checked before the window opens; when no font
+// draws them, an error box (in English, which any font draws) and standard error say which
+// package to install, and the exit status is 1. None when the game can go on.
+std::optional<int> RefuseWithoutJapaneseFont();
+
+// The first start of an installed copy makes the player's folder; why it could not, if so,
+// and that nothing of the session can be saved then.
 std::optional<std::string> MakePlayerFolder(const GameFolders& folders);
 
 // A second copy: the player wanted the game, and it runs. Its window comes forward, and this
@@ -25,7 +32,8 @@ std::optional<std::string> MakePlayerFolder(const GameFolders& folders);
 int LeaveToTheRunningCopy(const SaveFolderLock& saves);
 
 // A lock that could not be taken costs the player nothing but a line on standard error: the
-// game plays on without it.
+// game plays on without it. Not said where the save folder itself could not be made: that
+// cause is said, once, and the lock's would only repeat it in other words.
 void SayWhatTheLockMissed(const SaveFolderLock& saves);
 
 // Where this session is recorded, when it is (the player may say not to).

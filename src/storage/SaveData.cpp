@@ -60,6 +60,23 @@ int32 ParseCount(std::string_view content, const std::string& path) {
 constexpr char kUnreadableSuffix[] = ".unreadable";
 constexpr int kMostUnreadableNames = 99;
 
+// The n-th name an unreadable save file can be kept under: my.dat.unreadable, then .2, .3 ...
+std::string AsideName(const std::string& countFile, int n) {
+  std::string aside = countFile + kUnreadableSuffix;
+  if (n > 1) aside += "." + std::to_string(n);
+  return aside;
+}
+
+// The name the first save will keep it under: the first that nothing stands at now.
+std::string FreeAsideName(const std::string& countFile) {
+  struct stat st;
+  for (int n = 1; n <= kMostUnreadableNames; ++n) {
+    const std::string aside = AsideName(countFile, n);
+    if (::lstat(aside.c_str(), &st) != 0 && errno == ENOENT) return aside;
+  }
+  return AsideName(countFile, 1);
+}
+
 // The run number of the highest play record in the folder; 0 when there is none.
 int32 HighestRecord(const std::string& folder) {
   int32 highest = 0;
@@ -83,8 +100,7 @@ void TForm1::LoadData() {
     // An installed game keeps each player's save file in the player's own folder, where the
     // first start finds none: the count of runs starts at 0. A portable copy ships its save
     // file, so there a missing one is the error it always was.
-    const bool firstStart =
-        services_.Folders.Kind == GameFolders::Layout::Installed && IsMissing(countFile);
+    const bool firstStart = services_.Folders.InPlayerFolder() && IsMissing(countFile);
     if (!firstStart) {
       try {
         Player.PlayCount = ParseCount(ReadWholeFile(countFile, FileFault::ReadSaveFile), countFile);
@@ -97,8 +113,9 @@ void TForm1::LoadData() {
         SaveFileUnreadable = true;
         Player.PlayCount = HighestRecord(SavePath(""));
         FileProblem problem = *e.Problem();
-        problem.Outcome = KeptAsideOutcome(std::string(kSaveFile).substr(1) + kUnreadableSuffix,
-                                           Player.PlayCount);
+        const std::string aside = FreeAsideName(countFile);
+        problem.Outcome =
+            KeptAsideOutcome(aside.substr(SavePath("").size() + 1), Player.PlayCount + 1);
         throw FileError(problem);
       }
     }
@@ -136,8 +153,7 @@ void TForm1::WriteSaveFile() {
     if (::access(countFile.c_str(), W_OK) == 0) {
       int error = EEXIST;
       for (int n = 1; n <= kMostUnreadableNames && error == EEXIST; ++n) {
-        std::string aside = countFile + kUnreadableSuffix;
-        if (n > 1) aside += "." + std::to_string(n);
+        const std::string aside = AsideName(countFile, n);
         error = RenameWithoutReplacing(countFile, aside);
       }
       if (error != 0) {

@@ -93,6 +93,15 @@ void ReplaceFile(const std::string& path, const std::string& content, FileFault 
   // The file replaced keeps its permissions; a new one gets the usual, through the umask.
   const int error = ReplaceThroughNewFile(
       target, content, replacing ? (st.st_mode & 0777) : kNewFileMode, replacing);
+  if (error == ENOENT) {
+    // The file was never there to be missed: its folder is (a save folder that could not be
+    // made), and that is what the player can act on.
+    const std::string folder = target.substr(0, target.find_last_of('/'));
+    struct stat folderStat;
+    if (!folder.empty() && ::stat(folder.c_str(), &folderStat) != 0) {
+      Fail(fault, named, MissingFolderReason(folder));
+    }
+  }
   if (error != 0) Fail(fault, named, SystemReason(error));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/Process.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/Settings.h"
 #include "platform/Window.h"
 #include "platform/headless/FixedClock.h"
 #include "platform/headless/ScriptedRandom.h"
@@ -327,9 +328,11 @@ int WatchRecording(const GameFolders& folders, const std::optional<std::string>&
   // A hang-up or a terminate ends the watch as its close does, so the scratch copy goes too.
   HangUpAsTerminate();
   try {
+    // The window as the player left the game's: the watch is the game played back.
+    const WindowChoice window = SettingsFile(folders, CurrentFolderEnvironment()).Current().Window;
     Desktop desktop(script ? Filled(Tr("Q.B. \u2014 watching %1"), {replay::SessionNameOf(*script)})
                            : std::string(Tr("Q.B. \u2014 watching")),
-                    kPictureWidth, kPictureHeight);
+                    kPictureWidth, kPictureHeight, window);
     ShowWindowIcon(desktop, folders);
     // The error box says it on standard error too.
     auto refuse = [&](const std::string& why, int status) {

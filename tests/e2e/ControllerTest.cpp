@@ -19,7 +19,8 @@ namespace qb::e2e {
 namespace {
 
 // The controller buttons in SDL's order, which the virtual pads' buttons follow.
-constexpr int kSouth = 0, kEast = 1, kWest = 2, kBack = 4, kDpadDown = 12, kDpadRight = 14;
+constexpr int kSouth = 0, kEast = 1, kWest = 2, kBack = 4, kStart = 6, kDpadDown = 12,
+              kDpadRight = 14;
 constexpr int kLeftY = 1;  // the left stick's axis, up negative
 
 // The sanitizers' runtime of this test build, when the test (and so the game beside it) is
@@ -185,6 +186,21 @@ TEST_F(Controller, FromTheStartScreenToAFirstAnswerWithTheResetBoxOpenedAndClose
   const std::map<std::string, std::string> live = SavedFiles(game_.Dir());
   EXPECT_EQ(live.at("dat/my.dat"), "13\r\n");
   EXPECT_EQ(SavedFiles(before.Dir()), live);
+}
+
+// A player with only a controller can leave: Back and Start held together close the game as
+// its window's close does, which saves the run in progress.
+TEST_F(Controller, BackAndStartHeldTogetherCloseTheGameAndSave) {
+  WriteFile(game_.Dir() / "dat" / "my.dat", "7\r\n");
+  PadOrders pads(game_.Dir() / "pads");
+  ASSERT_TRUE(Open({}, pads.Environment()));
+  ASSERT_TRUE(window_.ToFirstQuestion());
+  x_.Focus(window_.W);
+  std::this_thread::sleep_for(Ms(500));
+  ASSERT_TRUE(pads.Send("down 0 " + std::to_string(kStart)));
+  ASSERT_TRUE(pads.Send("down 0 " + std::to_string(kBack)));
+  EXPECT_EQ(game_.WaitExit(Ms(5000)), 0) << game_.Errors();
+  ExpectRunSaved(game_, 8);
 }
 
 }  // namespace

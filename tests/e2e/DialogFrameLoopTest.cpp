@@ -65,7 +65,7 @@ TEST_F(DialogFrameLoop, FramesGoOnBehindAnErrorBoxAndNoInputReachesTheGame) {
   Key(w, "Return");
   const std::optional<int> code = game_.WaitExit(Ms(10000));
   ASSERT_TRUE(code) << "the game did not end after the error\n" << game_.Errors();
-  EXPECT_EQ(*code, 0) << game_.Errors();
+  EXPECT_EQ(*code, 1) << "the close's save failed\n" << game_.Errors();
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ Game::Game() : dir_(MakeTempFolder("qb-e2e")) {
   fs::copy(source / "dat", dir_ / "dat", fs::copy_options::recursive);
   // The catalogues of the program's messages, which a copy finds beside it.
   fs::copy(fs::path(QB_BINARY_DIR) / "locale", dir_ / "locale", fs::copy_options::recursive);
+  // The window at the picture's own size, as the harness reads it pixel for pixel; on the
+  // tests' screen a first start would open it larger. A test of the window's own size
+  // removes this.
+  WriteFile(dir_ / "settings.ini", std::string(kOneToOneSettings));
 }
 
 Game::Game(SameFolderAs other) : dir_(other.First.dir_), ownsDir_(false) {
@@ -64,6 +68,19 @@ void Game::Start(const std::vector<std::string>& drop, const std::vector<std::st
     for (const std::string& a : add)
       dropped = dropped || v.starts_with(a.substr(0, a.find('=') + 1));
     if (!dropped) env.emplace_back(v);
+  }
+  // A copy played from its folder keeps everything there; should one ever look elsewhere,
+  // it finds the folder's own scratch, never the tester's home.
+  for (const char* xdg : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+    const std::string name = std::string(xdg) + "=";
+    if (std::none_of(add.begin(), add.end(),
+                     [&](const std::string& a) { return a.starts_with(name); }) &&
+        std::find(drop.begin(), drop.end(), xdg) == drop.end()) {
+      env.erase(std::remove_if(env.begin(), env.end(),
+                               [&](const std::string& v) { return v.starts_with(name); }),
+                env.end());
+      env.push_back(name + (dir_ / "home" / xdg).string());
+    }
   }
   env.push_back("SDL_AUDIODRIVER=disk");
   env.push_back("SDL_DISKAUDIOFILE=" + AudioFile().string());

@@ -10,6 +10,9 @@
 
 namespace qb::e2e {
 
+// The settings every copy starts with: its window at the picture's own size.
+inline constexpr char kOneToOneSettings[] = "window_width=512\nwindow_height=384\n";
+
 // The game, run from a program folder of its own: a copy of the built binary with the
 // game's cg/ and dat/ beside it, so no test sees what another left behind.
 class Game {
@@ -32,8 +35,9 @@ class Game {
 
   // Starts the binary in its own process group, with sound going to SDL's disk driver,
   // without the environment variables named in `drop`, with the NAME=value of `add` and with
-  // `args` on its command line. The folder is removed afterwards unless the test failed or
-  // $QB_E2E_KEEP is set.
+  // `args` on its command line. XDG_DATA_HOME and XDG_CONFIG_HOME name folders inside the
+  // program folder unless `add` or `drop` says otherwise. The folder is removed afterwards unless
+  // the test failed or $QB_E2E_KEEP is set.
   void Start(const std::vector<std::string>& drop = {}, const std::vector<std::string>& add = {},
              const std::vector<std::string>& args = {});
   bool Running();

@@ -145,3 +145,41 @@ TEST(ChannelMixerTest, EmptyAndOddSizedWavesNeitherStallNorReadPastTheirEnd) {
 
 }  // namespace
 }  // namespace qb
+
+namespace qb {
+namespace {
+
+// The player's volume scales the sum of the channels before it is clipped: a loud pair of
+// waves made softer is softer, not a clipped sum made softer; 0 (muted) is exact silence, and
+// the waves still play on to their end underneath, so that a sound unmuted goes on in time.
+TEST(ChannelMixerTest, TheLevelScalesTheMixBeforeItIsClippedAndZeroIsSilence) {
+  struct Case {
+    const char* name;
+    int level;
+    std::int16_t a, b;      // one sample each of two channels
+    std::int16_t expected;  // what is heard
+  };
+  const Case cases[] = {
+      {"full", 100, 1000, 2000, 3000},
+      {"60 %", 60, 1000, 2000, 1800},
+      {"negative samples round towards zero", 60, -1000, -1001, -1200},
+      {"a sum beyond a sample, made softer before the clip", 50, 30000, 30000, 30000},
+      {"the same at full level clips", 100, 30000, 30000, 32767},
+      {"muted", 0, 30000, -5, 0},
+      {"out of range below is muted", -20, 1000, 1000, 0},
+      {"out of range above is full", 250, 1000, 1000, 2000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChannelMixer mixer;
+    mixer.SetLevel(c.level);
+    mixer.Queue(0, MakeWave({c.a, c.a, c.a, c.a}));
+    mixer.Queue(1, MakeWave({c.b, c.b, c.b, c.b}));
+    const Samples heard = MixFrames(mixer, 3);
+    EXPECT_EQ(heard, (Samples{c.expected, c.expected, c.expected, c.expected, 0, 0}));
+    EXPECT_TRUE(mixer.Silent()) << "played to the end, heard or not";
+  }
+}
+
+}  // namespace
+}  // namespace qb

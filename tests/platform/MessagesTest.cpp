@@ -71,8 +71,10 @@ TEST(Messages, JapaneseForAJapaneseLocaleAndEnglishOtherwise) {
     const FileProblem p(FileFault::WriteSaveFile, NotRegularReason(S_IFDIR), problem.Path);
     // The fault first, then why, then the file.
     EXPECT_EQ(p.Text(), c.fault + ": " + c.reason + ": " + problem.Path);
-    EXPECT_TRUE(HelpText("/somewhere").starts_with(c.help)) << HelpText("/somewhere");
-    EXPECT_NE(HelpText("/somewhere").find("/somewhere"), std::string::npos);
+    const std::string help = HelpText("/somewhere", "/elsewhere");
+    EXPECT_TRUE(help.starts_with(c.help)) << help;
+    EXPECT_NE(help.find("/somewhere"), std::string::npos);
+    EXPECT_NE(help.find("/elsewhere"), std::string::npos);
   }
   // Numbers stay as they always were, whatever the locale says of them.
   EXPECT_EQ(std::to_string(1.5), "1.500000");

@@ -127,3 +127,54 @@ TEST(PadInput, InABoxLeftAndRightMoveTheFocusSouthPressesEastCloses) {
 
 }  // namespace
 }  // namespace qb::test
+
+namespace qb {
+namespace {
+
+// Back and Start held together on one pad are the guide button, the way out: the first of
+// them pressed does what it always does, the second only leaves. On two pads, or one after
+// the other is let go, they are the two buttons they are.
+TEST(PadInput, BackAndStartHeldTogetherPressGuide) {
+  struct Step {
+    int pad;
+    PadButton button;
+    bool down;
+    std::optional<PadButton> press;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"Back, then Start",
+       {{0, PadButton::Back, true, PadButton::Back},
+        {0, PadButton::Start, true, PadButton::Guide}}},
+      {"Start, then Back",
+       {{0, PadButton::Start, true, PadButton::Start},
+        {0, PadButton::Back, true, PadButton::Guide}}},
+      {"Back let go before Start",
+       {{0, PadButton::Back, true, PadButton::Back},
+        {0, PadButton::Back, false, std::nullopt},
+        {0, PadButton::Start, true, PadButton::Start}}},
+      {"on two pads",
+       {{0, PadButton::Back, true, PadButton::Back},
+        {1, PadButton::Start, true, PadButton::Start}}},
+      {"the guide button itself", {{0, PadButton::Guide, true, PadButton::Guide}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PadInput input;
+    for (const Step& s : c.steps) {
+      const std::optional<PadPress> press = input.Button(s.pad, s.button, s.down, 0);
+      EXPECT_EQ(press ? std::optional(press->Button) : std::nullopt, s.press);
+    }
+  }
+  // A pad unplugged holding Back holds nothing: its Start later is only Start.
+  PadInput input;
+  input.Button(0, PadButton::Back, true, 0);
+  input.Removed(0);
+  EXPECT_EQ(input.Button(0, PadButton::Start, true, 0)->Button, PadButton::Start);
+}
+
+}  // namespace
+}  // namespace qb

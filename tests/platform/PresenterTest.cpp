@@ -227,12 +227,14 @@ struct WindowOnAFailingSurface {
   FailingPresenter* presenter = nullptr;
 };
 
-// The window's picture as SdlWindow shows it at its own size.
-std::vector<std::uint32_t> AsShown(const Bitmap& picture) {
+// The window's picture as SdlWindow shows it, at the size the window opened at (a small
+// picture opens enlarged, as the screen has room for).
+std::vector<std::uint32_t> AsShown(const Bitmap& picture, SDL_Window* window) {
   const std::vector<std::uint8_t> rgb(picture.Data(),
                                       picture.Data() + picture.Stride() * picture.Height());
-  const int w = picture.Width(), h = picture.Height();
-  return Expected(rgb, Viewport::Fit(w, h, w, h, w, h));
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  return Expected(rgb, Viewport::Fit(ww, wh, ww, wh, picture.Width(), picture.Height()));
 }
 
 TEST_F(PresenterTest, ARedrawThatFailedIsMadeGoodWholeAtTheNextFrame) {
@@ -252,7 +254,7 @@ TEST_F(PresenterTest, ARedrawThatFailedIsMadeGoodWholeAtTheNextFrame) {
   window.Present(picture);
   ASSERT_EQ(presenter->fulls.size(), 2u);
   EXPECT_TRUE(presenter->fulls[1]) << "the frame after a failed one is drawn whole";
-  EXPECT_EQ(Shown(sdl), AsShown(picture)) << "row 2 as well as row 9";
+  EXPECT_EQ(Shown(sdl), AsShown(picture, sdl)) << "row 2 as well as row 9";
   EXPECT_FALSE(gone);
 
   // After that, only what changes is drawn again.
@@ -260,7 +262,7 @@ TEST_F(PresenterTest, ARedrawThatFailedIsMadeGoodWholeAtTheNextFrame) {
   window.Present(picture);
   ASSERT_EQ(presenter->fulls.size(), 3u);
   EXPECT_FALSE(presenter->fulls[2]);
-  EXPECT_EQ(Shown(sdl), AsShown(picture));
+  EXPECT_EQ(Shown(sdl), AsShown(picture, sdl));
 }
 
 TEST_F(PresenterTest, ARedrawOwedIsTriedAgainWhileTheGameWaitsForInput) {
@@ -277,7 +279,7 @@ TEST_F(PresenterTest, ARedrawOwedIsTriedAgainWhileTheGameWaitsForInput) {
   EXPECT_FALSE(window.WaitEvent(e, 3 * SdlWindow::kRetryMs));
   ASSERT_EQ(presenter->fulls.size(), 1u) << "tried once more, and once was enough";
   EXPECT_TRUE(presenter->fulls[0]);
-  EXPECT_EQ(Shown(sdl), AsShown(picture));
+  EXPECT_EQ(Shown(sdl), AsShown(picture, sdl));
 }
 
 TEST_F(PresenterTest, AWindowThatCanShowNothingSaysSoSavesAndEnds) {

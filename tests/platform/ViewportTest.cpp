@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,9 +77,29 @@ TEST(ViewportTest, FitsAndMapsEveryLayout) {
       {"scaled desktop fullscreen", 1280, 720, 2560, 1440, 3, 512, 144,
        {{256, 72, PicturePoint{0, 0}}, {255, 72, kOutside}, {1023, 647, PicturePoint{511, 383}},
         {1024, 647, kOutside}}},
-      // Smaller than the picture: shown at 1, centred, cut off on every side.
-      {"screen smaller than the picture", 400, 300, 400, 300, 1, -56, -42,
-       {{0, 0, PicturePoint{56, 42}}, {399, 299, PicturePoint{455, 341}}}},
+      // Smaller than the picture: the whole picture, made smaller to fit, never cut off.
+      // 400 x 300 keeps the picture's proportions: every surface pixel is 1.28 picture pixels.
+      {"screen smaller than the picture", 400, 300, 400, 300, 1, 0, 0,
+       {{0, 0, PicturePoint{0, 0}}, {399, 299, PicturePoint{510, 382}},
+        {200, 150, PicturePoint{256, 192}}, {400, 0, kOutside}}},
+      // A 320 x 240 screen: a 0.625 of the picture, the whole of it.
+      {"a 320 x 240 screen", 320, 240, 320, 240, 1, 0, 0,
+       {{0, 0, PicturePoint{0, 0}}, {319, 239, PicturePoint{510, 382}},
+        {160, 120, PicturePoint{256, 192}}, {0, 24, PicturePoint{0, RowTop(1)}},
+        {0, 23, PicturePoint{0, RowTop(1) - 2}}}},
+      // Narrower than the picture in proportion: the width decides, black above and below.
+      {"a narrow small window", 256, 400, 256, 400, 1, 0, 104,
+       {{0, 104, PicturePoint{0, 0}}, {0, 103, kOutside}, {255, 295, PicturePoint{510, 382}},
+        {0, 296, kOutside}}},
+      {"4K screen", 3840, 2160, 3840, 2160, 5, 640, 120,
+       {{640, 120, PicturePoint{0, 0}}, {644, 124, PicturePoint{0, 0}},
+        {645, 125, PicturePoint{1, 1}}, {639, 120, kOutside}, {3199, 2039, PicturePoint{511, 383}},
+        {3200, 2039, kOutside}, {640 + 5 * 100, 120 + 5 * RowTop(1), PicturePoint{100, RowTop(1)}},
+        {640 + 5 * 100, 120 + 5 * RowTop(1) - 1, PicturePoint{100, RowTop(1) - 1}}}},
+      // The player drags a 2x window (1024 x 768) out to 1300 x 800: still 2x, centred anew.
+      {"a window resized", 1300, 800, 1300, 800, 2, 138, 16,
+       {{138, 16, PicturePoint{0, 0}}, {137, 16, kOutside}, {1161, 783, PicturePoint{511, 383}},
+        {1162, 783, kOutside}, {138 + 2 * 10, 16 + 2 * RowTop(5), PicturePoint{10, RowTop(5)}}}},
   };
   // clang-format on
 
@@ -99,17 +120,53 @@ TEST(ViewportTest, FitsAndMapsEveryLayout) {
           PicturePoint{kBarMiddle, RowMiddle(5)}, PicturePoint{256, 192}, PicturePoint{511, 383}}) {
       const PicturePoint w = v.ToWindow(at);
       if (w.X < 0 || w.Y < 0 || w.X >= l.WindowW || w.Y >= l.WindowH) continue;  // cut off
-      EXPECT_EQ(v.ToPicture(w.X, w.Y), at) << "pixel " << at.X << ", " << at.Y;
+      const std::optional<PicturePoint> back = v.ToPicture(w.X, w.Y);
+      ASSERT_TRUE(back) << "pixel " << at.X << ", " << at.Y;
+      if (v.Shrunk()) {
+        // Made smaller, some pixels are shown by no surface pixel: the pointer lands on the
+        // one beside it.
+        EXPECT_LE(std::abs(back->X - at.X), 1) << "pixel " << at.X << ", " << at.Y;
+        EXPECT_LE(std::abs(back->Y - at.Y), 1) << "pixel " << at.X << ", " << at.Y;
+      } else {
+        EXPECT_EQ(back, at) << "pixel " << at.X << ", " << at.Y;
+      }
     }
   }
 }
 
 // A minimised or half-made window can report a size of zero; the mapping must not divide by it
-// and treats the window as one pixel showing the picture's centre.
+// and treats the window as one pixel showing the whole picture made smaller.
 TEST(ViewportTest, ZeroSizedWindowDoesNotDivideByZero) {
   Viewport v = Viewport::Fit(0, 0, 0, 0, kPictureWidth, kPictureHeight);
   EXPECT_EQ(v.Scale, 1);
-  EXPECT_EQ(v.ToPicture(0, 0), (PicturePoint{256, 192}));
+  EXPECT_EQ(v.ToPicture(0, 0), (PicturePoint{0, 0}));
+  EXPECT_EQ(v.ToPicture(1, 0), std::nullopt);
+}
+
+// The window's first size: the largest whole scale that leaves room in the work area, never
+// below 1x; only a screen too small for the picture itself gets it made smaller.
+TEST(ViewportTest, FirstWindowSizeFitsTheWorkAreaComfortably) {
+  struct Case {
+    const char* name;
+    int areaW, areaH;
+    WindowSize size;
+  };
+  const Case cases[] = {
+      {"1080p less a panel", 1920, 1050, {1024, 768}},
+      {"1080p", 1920, 1080, {1024, 768}},
+      {"1440p", 2560, 1400, {1536, 1152}},
+      {"4K", 3840, 2120, {2560, 1920}},
+      {"8K", 7680, 4280, {5120, 3840}},
+      {"just room for 1x", 600, 460, {512, 384}},
+      {"1x with no room around it", 520, 400, {512, 384}},
+      {"a 320 x 240 screen", 320, 240, {320, 240}},
+      {"a narrow small screen", 400, 800, {400, 300}},
+      {"no work area known", 0, 0, {512, 384}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FirstWindowSize(c.areaW, c.areaH, kPictureWidth, kPictureHeight), c.size);
+  }
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ TEST(CommandLine, OptionsAndWhatTheyAskFor) {
       {{"--watch", "one", "two"}, Action::Unknown, "two"},
       {{"--watch", "--help"}, Action::Help, ""},
       {{"--help", "--watch"}, Action::Help, ""},
+      {{"--records"}, Action::Records, ""},
+      {{"--records", "--help"}, Action::Help, ""},
+      {{"--records", "extra"}, Action::Unknown, "extra"},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv = {"qb"};
@@ -56,14 +59,16 @@ TEST(CommandLine, OptionsAndWhatTheyAskFor) {
 }
 
 TEST(CommandLine, HelpNamesTheSaveFolderOfThisCopy) {
-  const std::string help = HelpText("/home/player/.local/share/qb");
+  const std::string help = HelpText("/home/player/.local/share/qb", "/home/player/.config/qb");
   EXPECT_NE(help.find("/home/player/.local/share/qb"), std::string::npos);
+  EXPECT_NE(help.find("settings.ini) are kept in:\n  /home/player/.config/qb"), std::string::npos);
   EXPECT_NE(help.find("right click"), std::string::npos);
   EXPECT_NE(help.find("--version"), std::string::npos);
   EXPECT_NE(help.find("--no-record"), std::string::npos);
   EXPECT_NE(help.find("replays/"), std::string::npos) << "the recordings' folder";
   EXPECT_NE(help.find("--watch [RECORDING]"), std::string::npos);
-  for (const char* key : {"1 to 5", "Up, Down", "Enter, Space", "  I "})
+  for (const char* key : {"1 to 5", "Up, Down", "Enter, Space", "  I ", "  M ", "-, + (keypad",
+                          "Back and Start held together", "--records"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 

@@ -401,8 +401,9 @@ TEST(SaveFile, AnUnreadableSaveFileIsKeptAsideAndTheCountGoesOnAfterTheHighestRe
                      (f.Dir() / "dat/my.dat").string()),
             std::string::npos)
       << box;
-  EXPECT_NE(box.find("kept as dat/my.dat.unreadable"), std::string::npos) << box;
-  EXPECT_NE(box.find("goes on from 12"), std::string::npos) << box;
+  // The name it will be kept under (the first is taken) and the number of the next run.
+  EXPECT_NE(box.find("kept as dat/my.dat.unreadable.2 "), std::string::npos) << box;
+  EXPECT_NE(box.find("the next run is run 13,"), std::string::npos) << box;
   EXPECT_EQ(f.ReadFile("dat/my.dat"), "twelve\r\n") << "nothing is moved before a save";
 
   f.Click(10, 10);

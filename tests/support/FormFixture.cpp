@@ -15,7 +15,7 @@ FormFixture::FormFixture(DataFiles files) {
   folders_ = PortableFolders(dir_.Path().string());
   if (files.Installed) {
     folders_ = {GameFolders::Layout::Installed, dir_.Path().string(),
-                (dir_.Path() / "player").string()};
+                (dir_.Path() / "player").string(), (dir_.Path() / "player").string()};
     fs::create_directories(dir_.Path() / "player" / "dat");
   }
   fs::create_directories(dir_.Path() / "cg");

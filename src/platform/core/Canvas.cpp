@@ -19,6 +19,16 @@ const std::string& Font::DefaultName() {
   return name;
 }
 
+bool Font::Draws(const std::string& name, std::string_view text) {
+  FontEngine& engine = FontEngine::Instance();
+  engine.SayNoJapaneseFont(false);
+  const int face = engine.FaceId(name);
+  for (const char32_t c : CodePointsFromUtf8(std::string(text))) {
+    if (c != U' ' && !engine.HasGlyph(face, c)) return false;
+  }
+  return true;
+}
+
 void Canvas::FillRect(int x1, int y1, int x2, int y2, Colour c) {
   PixelWriter pixels(*target_);
   if (!pixels) return;

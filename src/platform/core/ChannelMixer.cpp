@@ -25,6 +25,10 @@ void ChannelMixer::Retire(Voice& v) {
   --queued_;
 }
 
+void ChannelMixer::SetLevel(int percent) {
+  level_ = std::clamp(percent, 0, static_cast<int>(WaveMixer::kFullLevel));
+}
+
 bool ChannelMixer::Silent() const {
   return std::all_of(queues_.begin(), queues_.end(),
                      [](const std::deque<Voice>& q) { return q.empty(); });
@@ -62,6 +66,9 @@ void ChannelMixer::Mix(std::uint8_t* out, int bytes) {
           queue.pop_front();
         }
       }
+    }
+    if (level_ != WaveMixer::kFullLevel) {
+      for (int i = 0; i < n; ++i) sum[i] = sum[i] * level_ / WaveMixer::kFullLevel;
     }
     for (int i = 0; i < n; ++i) {
       const auto clipped = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));

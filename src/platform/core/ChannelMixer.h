@@ -26,6 +26,11 @@ class ChannelMixer {
   void Clear(int channel);
   // Fills out with the next bytes of the mix: silence where nothing plays.
   void Mix(std::uint8_t* out, int bytes);
+  // The level the mix is heard at, 0 to WaveMixer::kFullLevel: the sum of the channels is
+  // scaled by it before it is clipped, so that a softer mix of loud waves is not a clipped
+  // one made softer. 0 is exact silence.
+  void SetLevel(int percent);
+  int Level() const { return level_; }
   // Hands over the waves that have played to their end. The mixer keeps no reference to them,
   // so the caller can free them after it has let go of the audio lock.
   void TakeFinished(std::vector<WaveHandle>& into);
@@ -43,6 +48,7 @@ class ChannelMixer {
   std::array<std::deque<Voice>, kChannels> queues_;
   std::vector<WaveHandle> finished_;
   std::size_t queued_ = 0;  // voices in all queues: finished_ never needs more room than this
+  int level_ = WaveMixer::kFullLevel;
 };
 
 }  // namespace qb

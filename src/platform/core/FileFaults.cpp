@@ -19,6 +19,9 @@ std::string_view FileProblem::FaultText() const {
     case FileFault::WritePicture: return Tr("cannot write the picture");
     case FileFault::ReadWave: return Tr("cannot open the wave");
     case FileFault::MakeSaveFolder: return Tr("cannot make the folder for the save file");
+    case FileFault::MakeSettingsFolder: return Tr("cannot make the folder for the settings");
+    case FileFault::ReadSettings: return Tr("cannot read the settings");
+    case FileFault::WriteSettings: return Tr("cannot write the settings");
     case FileFault::LockSaveFolder: return Tr("cannot lock the save folder");
     case FileFault::Record: return Tr("cannot record the session");
     case FileFault::MakeScratchFolder: return Tr("cannot make the scratch folder");
@@ -46,6 +49,11 @@ std::string NotRegularReason(unsigned mode) {
                                           : Tr("something else, not a regular file");
 }
 
+std::string MissingFolderReason(const std::string& folder, bool home) {
+  return Filled(home ? Tr("the home folder %1 is not there") : Tr("the folder %1 is not there"),
+                {folder});
+}
+
 std::string LinkNotFollowedReason() { return Tr("a symbolic link, which is not followed there"); }
 
 namespace {
@@ -68,11 +76,17 @@ std::string OutOfRangeReason(const std::string& entry) {
   return Tr("it holds a number out of range") + (" (" + Quoted(entry) + ")");
 }
 
-std::string KeptAsideOutcome(const std::string& aside, int count) {
-  return Filled(Tr("The file is kept as %1 before the first save replaces it, and the count of "
-                   "runs goes on from %2, after the highest play record here, so no record of "
-                   "an earlier run is replaced."),
-                {aside, std::to_string(count)});
+std::string KeptAsideOutcome(const std::string& aside, int nextRun) {
+  return Filled(Tr("The file is kept as %1 before the first save replaces it, and the next run "
+                   "is run %2, after the highest play record here, so no record of an earlier "
+                   "run is replaced."),
+                {aside, std::to_string(nextRun)});
+}
+
+std::string NothingSavedOutcome() {
+  return Tr(
+      "Nothing of this session can be saved: the count of runs and the play records are "
+      "lost when the game ends.");
 }
 
 std::string TooLargeReason(const std::string& size, std::int64_t limit) {

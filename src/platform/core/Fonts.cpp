@@ -64,7 +64,8 @@ struct FontEngine::Impl {
       FaceOwner owner;
       const std::optional<FontFile> file = FindFontFile(Utf8FromSjis(sjisName));
       FT_Face face = nullptr;
-      if (library && file && FT_New_Face(library.get(), file->Path.c_str(), file->Index, &face) == 0) {
+      if (library && file &&
+          FT_New_Face(library.get(), file->Path.c_str(), file->Index, &face) == 0) {
         owner.reset(face);
       }
       japanese = japanese || CoversJapanese(owner.get());
@@ -161,6 +162,8 @@ int FontEngine::PixelsFromPoints(int points) {
 }
 
 int FontEngine::FaceId(const std::string& faceName) { return impl_->Id(faceName); }
+
+void FontEngine::SayNoJapaneseFont(bool say) { impl_->warned = !say || impl_->warned; }
 
 bool FontEngine::HasGlyph(int faceId, char32_t codePoint) {
   FT_Face face = impl_->faces[static_cast<std::size_t>(faceId)].get();

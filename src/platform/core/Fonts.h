@@ -46,6 +46,9 @@ class FontEngine {
   // Whether the face draws the character itself, rather than its empty stand-in.
   bool HasGlyph(int faceId, char32_t codePoint);
   FontMetrics Metrics(int faceId, int points);
+  // Whether the first face opened says on standard error when no Japanese font is found (by
+  // default it does); a program that checks for itself says it better.
+  void SayNoJapaneseFont(bool say);
 
  private:
   FontEngine();

@@ -23,6 +23,21 @@ std::optional<PadPress> PadInput::Button(int pad, PadButton button, bool down,
     case PadButton::Down: from = Source::DpadDown; break;
     case PadButton::Left: from = Source::DpadLeft; break;
     case PadButton::Right: from = Source::DpadRight; break;
+    case PadButton::Back:
+    case PadButton::Start: {
+      // Back and Start held together are the guide button, the way out of the game, for
+      // pads (and desktops) that keep the guide button to themselves. The one pressed first
+      // has done its own part already; the second does only this.
+      std::vector<int>& holding = button == PadButton::Back ? holdingBack_ : holdingStart_;
+      const std::vector<int>& other = button == PadButton::Back ? holdingStart_ : holdingBack_;
+      std::erase(holding, pad);
+      if (!down) return std::nullopt;
+      holding.push_back(pad);
+      if (std::find(other.begin(), other.end(), pad) != other.end()) {
+        return PadPress{PadButton::Guide, false};
+      }
+      return PadPress{button, false};
+    }
     default:
       // SDL says a button once when it goes down and once when it comes up: held, it has
       // pressed once.
@@ -61,11 +76,15 @@ std::optional<PadPress> PadInput::Stick(int pad, Axis axis, int value, std::uint
 
 void PadInput::Removed(int pad) {
   std::erase_if(held_, [&](const Held& h) { return h.Pad == pad; });
+  std::erase(holdingBack_, pad);
+  std::erase(holdingStart_, pad);
   if (repeating_ && repeating_->Pad == pad) repeating_.reset();
 }
 
 void PadInput::ReleaseAll() {
   held_.clear();
+  holdingBack_.clear();
+  holdingStart_.clear();
   repeating_.reset();
 }
 

@@ -44,7 +44,8 @@ class PadInput {
   void SetKeyRepeat(KeyRepeat repeat) { repeat_ = repeat; }
 
   // A button of pad `pad` went down or up at `nowMs`; the press it makes, if any. The D-pad
-  // comes as the buttons Up, Down, Left and Right.
+  // comes as the buttons Up, Down, Left and Right. Back and Start held down together on one
+  // pad press Guide, the way out of the game, in place of the second of them.
   std::optional<PadPress> Button(int pad, PadButton button, bool down, std::uint64_t nowMs);
   // The left stick of pad `pad` moved on one axis; the press it makes, if any.
   std::optional<PadPress> Stick(int pad, Axis axis, int value, std::uint64_t nowMs);
@@ -76,6 +77,9 @@ class PadInput {
 
   KeyRepeat repeat_;
   std::vector<Held> held_;  // the directions held down now, on every pad
+  // The pads holding Back, and those holding Start, down now.
+  std::vector<int> holdingBack_;
+  std::vector<int> holdingStart_;
   // As with keys, only the direction pressed last repeats, and only until it is let go.
   std::optional<Held> repeating_;
   std::uint64_t nextRepeat_ = 0;

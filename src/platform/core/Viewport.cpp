@@ -20,6 +20,23 @@ int FloorDiv(std::int64_t a, std::int64_t b) {
   return static_cast<int>(q);
 }
 
+// Division that rounds towards plus infinity.
+int CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+}  // namespace
+
+// The first surface pixel (across when `across`, else down) that shows picture pixel `p`, or
+// that would show it: a picture pixel made smaller away may be shown by none, and then this
+// is where the next one starts.
+int ShownStart(const Viewport& v, int p, bool across) {
+  if (across) {
+    return v.OffsetX + CeilDiv(std::int64_t{p} * v.ShownWidth(), v.PictureWidth);
+  }
+  return v.OffsetY + CeilDiv(std::int64_t{p} * v.ShownHeight(), v.PictureHeight);
+}
+
+namespace {
+
 // Four bytes R, G, B, next as read from memory, to 0x..RRGGBB.
 std::uint32_t LittleEndianRgb(std::uint32_t bytes) {
   if constexpr (std::endian::native == std::endian::little) {
@@ -42,9 +59,37 @@ Viewport Viewport::Fit(int windowWidth, int windowHeight, int surfaceWidth, int 
   v.PictureHeight = std::max(pictureHeight, 1);
   v.Scale =
       std::max(1, std::min(v.SurfaceWidth / v.PictureWidth, v.SurfaceHeight / v.PictureHeight));
+  if (v.SurfaceWidth < v.PictureWidth || v.SurfaceHeight < v.PictureHeight) {
+    // The side that is shorter in proportion sets the size; the other follows, rounded down.
+    const std::int64_t byWidth = std::int64_t{v.SurfaceWidth} * v.PictureHeight;
+    const std::int64_t byHeight = std::int64_t{v.SurfaceHeight} * v.PictureWidth;
+    if (byWidth <= byHeight) {
+      v.ShrunkWidth = v.SurfaceWidth;
+      v.ShrunkHeight = std::max(1, static_cast<int>(byWidth / v.PictureWidth));
+    } else {
+      v.ShrunkHeight = v.SurfaceHeight;
+      v.ShrunkWidth = std::max(1, static_cast<int>(byHeight / v.PictureHeight));
+    }
+  }
   v.OffsetX = FloorDiv(v.SurfaceWidth - v.ShownWidth(), 2);
   v.OffsetY = FloorDiv(v.SurfaceHeight - v.ShownHeight(), 2);
   return v;
+}
+
+WindowSize FirstWindowSize(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {
+  if (areaWidth <= 0 || areaHeight <= 0) return {pictureWidth, pictureHeight};
+  const int roomW = areaWidth - kWindowFrameRoom, roomH = areaHeight - kWindowFrameRoom;
+  int scale = 1;
+  while (pictureWidth * (scale + 1) <= roomW && pictureHeight * (scale + 1) <= roomH) ++scale;
+  if (pictureWidth <= roomW && pictureHeight <= roomH) {
+    return {pictureWidth * scale, pictureHeight * scale};
+  }
+  if (pictureWidth <= areaWidth && pictureHeight <= areaHeight) {
+    return {pictureWidth, pictureHeight};  // tight, but whole
+  }
+  const Viewport shrunk =
+      Viewport::Fit(areaWidth, areaHeight, areaWidth, areaHeight, pictureWidth, pictureHeight);
+  return {shrunk.ShownWidth(), shrunk.ShownHeight()};
 }
 
 std::optional<PicturePoint> Viewport::ToPicture(int windowX, int windowY) const {
@@ -52,8 +97,8 @@ std::optional<PicturePoint> Viewport::ToPicture(int windowX, int windowY) const 
   // and the unit's top-left pixel stands for it.
   std::int64_t sx = FloorDiv(static_cast<std::int64_t>(windowX) * SurfaceWidth, WindowWidth);
   std::int64_t sy = FloorDiv(static_cast<std::int64_t>(windowY) * SurfaceHeight, WindowHeight);
-  int px = FloorDiv(sx - OffsetX, Scale);
-  int py = FloorDiv(sy - OffsetY, Scale);
+  int px = FloorDiv((sx - OffsetX) * PictureWidth, ShownWidth());
+  int py = FloorDiv((sy - OffsetY) * PictureHeight, ShownHeight());
   if (px < 0 || py < 0 || px >= PictureWidth || py >= PictureHeight) return std::nullopt;
   return PicturePoint{px, py};
 }
@@ -61,28 +106,49 @@ std::optional<PicturePoint> Viewport::ToPicture(int windowX, int windowY) const 
 PicturePoint Viewport::ToWindow(PicturePoint picture) const {
   // The middle of the pixel's block on the surface, then the window unit whose top-left pixel
   // is nearest it from above; on a scaled desktop a unit can start just before the block.
-  auto toUnits = [](int first, int scale, std::int64_t units, std::int64_t pixels) {
-    const std::int64_t middle = first + scale / 2;
+  auto toUnits = [](int first, int next, std::int64_t units, std::int64_t pixels) {
+    const std::int64_t middle = first + std::max(next - first, 0) / 2;
     int unit = FloorDiv(middle * units, pixels);
     if (FloorDiv(static_cast<std::int64_t>(unit) * pixels, units) < first) ++unit;
     return unit;
   };
-  return {toUnits(OffsetX + picture.X * Scale, Scale, WindowWidth, SurfaceWidth),
-          toUnits(OffsetY + picture.Y * Scale, Scale, WindowHeight, SurfaceHeight)};
+  return {toUnits(ShownStart(*this, picture.X, true), ShownStart(*this, picture.X + 1, true),
+                  WindowWidth, SurfaceWidth),
+          toUnits(ShownStart(*this, picture.Y, false), ShownStart(*this, picture.Y + 1, false),
+                  WindowHeight, SurfaceHeight)};
 }
 
 PixelRect ShownArea(const Viewport& v, const PixelRect& part) {
-  const int s = v.Scale;
   const int px0 = std::max(part.X, 0), px1 = std::min(part.X + part.W, v.PictureWidth);
   const int py0 = std::max(part.Y, 0), py1 = std::min(part.Y + part.H, v.PictureHeight);
   if (px0 >= px1 || py0 >= py1) return PixelRect{};
-  const int x0 = std::max(0, v.OffsetX + px0 * s),
-            x1 = std::min(v.SurfaceWidth, v.OffsetX + px1 * s);
-  const int y0 = std::max(0, v.OffsetY + py0 * s),
-            y1 = std::min(v.SurfaceHeight, v.OffsetY + py1 * s);
+  const int x0 = std::max(0, ShownStart(v, px0, true)),
+            x1 = std::min(v.SurfaceWidth, ShownStart(v, px1, true));
+  const int y0 = std::max(0, ShownStart(v, py0, false)),
+            y1 = std::min(v.SurfaceHeight, ShownStart(v, py1, false));
   if (x0 >= x1 || y0 >= y1) return PixelRect{};
   return PixelRect{x0, y0, x1 - x0, y1 - y0};
 }
+
+namespace {
+
+// A picture made smaller: each surface pixel of `area` is the picture pixel under it. Only a
+// screen smaller than the picture comes here, so the plain way is quick enough.
+void DrawShrunk(const std::uint8_t* rgb, const Viewport& v, std::uint32_t* surface, int pitch,
+                std::uint32_t opaque, const PixelRect& area) {
+  for (int y = area.Y; y < area.Y + area.H; ++y) {
+    const int py = FloorDiv(std::int64_t{y - v.OffsetY} * v.PictureHeight, v.ShownHeight());
+    const std::uint8_t* src = rgb + static_cast<std::size_t>(py) * v.PictureWidth * 3;
+    std::uint32_t* row = surface + static_cast<std::size_t>(y) * pitch;
+    for (int x = area.X; x < area.X + area.W; ++x) {
+      const int px = FloorDiv(std::int64_t{x - v.OffsetX} * v.PictureWidth, v.ShownWidth());
+      const std::uint8_t* p = src + static_cast<std::size_t>(px) * 3;
+      row[x] = opaque | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+  }
+}
+
+}  // namespace
 
 // The window's own pixel format is filled directly: SDL's general converter for three-byte
 // pixels costs more than everything else in a frame together.
@@ -91,6 +157,10 @@ void DrawScaled(const std::uint8_t* rgb, const Viewport& v, std::uint32_t* surfa
   const int s = v.Scale;
   const PixelRect area = ShownArea(v, part);
   if (area.W == 0 || area.H == 0) return;
+  if (v.Shrunk()) {
+    DrawShrunk(rgb, v, surface, pitch, opaque, area);
+    return;
+  }
   const int x0 = area.X, x1 = area.X + area.W;
   const int y0 = area.Y, y1 = area.Y + area.H;
   const int firstColumn = (x0 - v.OffsetX) / s;

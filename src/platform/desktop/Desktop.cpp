@@ -49,14 +49,15 @@ constexpr int kWaylandAnswerMs = 3000;
 // was found wrong with the Wayland compositor before SDL tried it.
 std::string NoDesktop(const std::optional<std::string>& noWayland) {
   const std::string display = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY");
-  return "no X11 or Wayland display (" +
-         (display.empty() ? std::string("DISPLAY is not set")
-                          : "no X server answers at DISPLAY=" + display) +
-         "; " +
-         (noWayland         ? *noWayland
-          : wayland.empty() ? std::string("WAYLAND_DISPLAY is not set")
-                            : "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland) +
-         ")";
+  const std::string x11 = display.empty()
+                              ? std::string(Tr("DISPLAY is not set"))
+                              : Filled(Tr("no X server answers at DISPLAY=%1"), {display});
+  const std::string onWayland =
+      noWayland ? *noWayland
+      : wayland.empty()
+          ? std::string(Tr("WAYLAND_DISPLAY is not set"))
+          : Filled(Tr("no Wayland compositor answers at WAYLAND_DISPLAY=%1"), {wayland});
+  return Filled(Tr("no X11 or Wayland display (%1; %2)"), {x11, onWayland});
 }
 
 // SDL itself, for the window and its events, on a desktop video driver only. Sound is opened
@@ -107,12 +108,12 @@ class SdlLibrary {
     if (!named.empty()) {
       if (named == kWayland) {
         if (const auto why = WaylandUnusable(kWaylandAnswerMs)) {
-          Fail("SDL_VIDEODRIVER=" + named + ", but " + *why);
+          Fail(Filled(Tr("SDL_VIDEODRIVER=%1, but %2"), {named, *why}));
         }
       }
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(SDL_GetError());
       if (!IsDesktopDriver(SDL_GetCurrentVideoDriver())) {
-        Fail("SDL_VIDEODRIVER=" + named + " shows no window on the desktop");
+        Fail(Filled(Tr("SDL_VIDEODRIVER=%1 shows no window on the desktop"), {named}));
       }
       return;
     }
@@ -153,8 +154,8 @@ class FrameWindow : public Window {
 }  // namespace
 
 struct Desktop::Impl {
-  Impl(const std::string& title, int width, int height)
-      : window(title, width, height), dialogs(&window) {
+  Impl(const std::string& title, int width, int height, const WindowChoice& restore)
+      : window(title, width, height, restore), dialogs(&window) {
     std::unique_ptr<SdlWaveMixer> sound = SdlWaveMixer::Open();
     SdlWaveMixer* device = sound.get();
     if (sound) {
@@ -176,8 +177,8 @@ struct Desktop::Impl {
   Bitmap answeredPixels;
 };
 
-Desktop::Desktop(const std::string& title, int width, int height)
-    : impl_(std::make_unique<Impl>(title, width, height)) {
+Desktop::Desktop(const std::string& title, int width, int height, const WindowChoice& restore)
+    : impl_(std::make_unique<Impl>(title, width, height, restore)) {
   Impl* impl = impl_.get();
   // A window that can show nothing any more (on Wayland also a lost connection) ends the game
   // as a lost X display does.
@@ -200,6 +201,9 @@ void Desktop::SetDisplayLost(std::function<bool()> lastWords) {
   impl_->lastWords = std::move(lastWords);
 }
 void Desktop::SetWindowIcon(const Bitmap& icon) { impl_->window.SetIcon(icon); }
+void Desktop::SetWindowChanged(std::function<void(const WindowChoice&)> changed) {
+  impl_->window.SetChanged(std::move(changed));
+}
 bool BringForwardWindowOf(int pid) {
   // SDL takes an X display first when there is one, so the running copy's window is there.
   return !Env("DISPLAY").empty() && BringForwardX11WindowOf(pid);
@@ -211,8 +215,10 @@ void ShowAlone(const std::string& title, const std::string& utf8Text, int pictur
   // A picture just large enough for the box as it would stand in the game's window.
   const PixelRect frame = DialogBox(BoxKind::Error, text, pictureWidth, pictureHeight).Frame();
   const int margin = DialogBox::kPictureMargin;
-  Desktop desktop(title, frame.W + 2 * margin, frame.H + 2 * margin);
-  const Bitmap picture(frame.W + 2 * margin, frame.H + 2 * margin);
+  // At its own size: a message, not a picture to enlarge.
+  const int w = frame.W + 2 * margin, h = frame.H + 2 * margin;
+  Desktop desktop(title, w, h, WindowChoice{false, w, h});
+  const Bitmap picture(w, h);
   desktop.MainWindow().Present(picture);
   constexpr int kIdleMs = 250;  // nothing moves behind this box
   desktop.SetModalIdle([&] {

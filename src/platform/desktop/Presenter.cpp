@@ -65,11 +65,15 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
 }
 
 PixelRect PictureCovering(const Viewport& v, const PixelRect& area) {
-  const int s = std::max(v.Scale, 1);
-  const int x0 = std::max(0, FloorDiv(area.X - v.OffsetX, s));
-  const int x1 = std::min(v.PictureWidth, CeilDiv(area.X + area.W - v.OffsetX, s));
-  const int y0 = std::max(0, FloorDiv(area.Y - v.OffsetY, s));
-  const int y1 = std::min(v.PictureHeight, CeilDiv(area.Y + area.H - v.OffsetY, s));
+  // The picture pixels whose blocks reach into the area: at a whole scale Scale surface
+  // pixels each, made smaller a fraction of one.
+  const int w = std::max(v.ShownWidth(), 1), h = std::max(v.ShownHeight(), 1);
+  const int x0 = std::max(0, FloorDiv((area.X - v.OffsetX) * v.PictureWidth, w));
+  const int x1 =
+      std::min(v.PictureWidth, CeilDiv((area.X + area.W - v.OffsetX) * v.PictureWidth, w));
+  const int y0 = std::max(0, FloorDiv((area.Y - v.OffsetY) * v.PictureHeight, h));
+  const int y1 =
+      std::min(v.PictureHeight, CeilDiv((area.Y + area.H - v.OffsetY) * v.PictureHeight, h));
   if (x0 >= x1 || y0 >= y1) return PixelRect{};
   return PixelRect{x0, y0, x1 - x0, y1 - y0};
 }

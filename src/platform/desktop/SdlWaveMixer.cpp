@@ -123,6 +123,13 @@ void SdlWaveMixer::PauseWhenSilent() {
   }
 }
 
+void SdlWaveMixer::SetOutputLevel(int percent) {
+  // The audio thread reads the level as it mixes: set between two of its buffers.
+  SDL_LockAudioDevice(device_);
+  mixer_.SetLevel(percent);
+  SDL_UnlockAudioDevice(device_);
+}
+
 void SdlWaveMixer::ReleaseWave(WaveHandle& wave) {
   wave.reset();
   FreeFinished();

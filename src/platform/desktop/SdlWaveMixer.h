@@ -24,6 +24,7 @@ class SdlWaveMixer : public WaveMixer {
   WaveHandle LoadWave(const std::string& fileName) override;
   void PlayOnChannel(int channel, const WaveHandle& wave, int flags, int loops) override;
   void ReleaseWave(WaveHandle& wave) override;
+  void SetOutputLevel(int percent) override;
 
   int Frequency() const { return frequency_; }
   // Pauses the device while nothing is queued, so that the game's mixer is not run to add up

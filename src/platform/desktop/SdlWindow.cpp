@@ -47,20 +47,50 @@ int VirtualKey(SDL_Keycode k) {
   return 0;
 }
 
+// The work area of the screen the window opens on: the screen less its panels, where the
+// desktop says; 0 x 0 when it says nothing.
+WindowSize WorkArea() {
+  SDL_Rect area{};
+  if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0) return {};
+  return {area.w, area.h};
+}
+
 }  // namespace
 
-SdlWindow::SdlWindow(const std::string& title, int width, int height)
+SdlWindow::SdlWindow(const std::string& title, int width, int height, const WindowChoice& restore)
     : pictureWidth_(width), pictureHeight_(height) {
+  const WindowSize area = WorkArea();
+  WindowSize first = FirstWindowSize(area.Width, area.Height, width, height);
+  // A size remembered from a larger screen than this one is not kept: the first size is.
+  if (restore.Width >= width / kSmallestFraction && restore.Height >= height / kSmallestFraction &&
+      (area.Width == 0 || (restore.Width <= area.Width && restore.Height <= area.Height))) {
+    first = {restore.Width, restore.Height};
+  }
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 width, height, SDL_WINDOW_ALLOW_HIGHDPI));
-  if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+                                 first.Width, first.Height,
+                                 SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
+  if (!window_) {
+    throw std::runtime_error(std::string(Tr("cannot open the window")) + ": " + SDL_GetError());
+  }
+  SDL_SetWindowMinimumSize(window_.get(), std::max(width / kSmallestFraction, 1),
+                           std::max(height / kSmallestFraction, 1));
+  windowedW_ = first.Width;
+  windowedH_ = first.Height;
   // The game reads no typed text; without this SDL keeps an input method busy for it.
   SDL_StopTextInput();
   picture_.assign(static_cast<std::size_t>(width) * height * 3, 0);
   composed_.assign(picture_.size(), 0);
   presenter_ = MakePresenter(window_.get());
+  // Fullscreen again once the window stands on the screen: a window manager acts on the
+  // request only for a window it manages, and the window covers the display itself only once
+  // it is mapped where it goes.
+  fullscreenOwed_ = restore.Fullscreen;
   Redraw(true);  // black from the first moment, not whatever the server had there
   pads_.SetKeyRepeat(DesktopKeyRepeat(window_.get()));
+}
+
+void SdlWindow::TellChanged() {
+  if (changed_) changed_(WindowChoice{Fullscreen(), windowedW_, windowedH_});
 }
 
 void SdlWindow::SetIcon(const Bitmap& icon) {
@@ -81,6 +111,10 @@ void SdlWindow::SetIcon(const Bitmap& icon) {
 }
 
 void SdlWindow::Present(const Bitmap& picture) {
+  if (fullscreenOwed_) {
+    fullscreenOwed_ = false;
+    ToggleFullscreen();
+  }
   if (picture.Width() != pictureWidth_ || picture.Height() != pictureHeight_) {
     // Only a picture that is not the window's size comes here: it is shown from the top-left
     // corner, cut to the window or with black beside it.
@@ -207,7 +241,7 @@ void SdlWindow::ToggleFullscreen() {
   if (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) {
     SDL_SetWindowFullscreen(w, 0);
   } else if (covering_) {
-    SDL_SetWindowSize(w, pictureWidth_, pictureHeight_);
+    SDL_SetWindowSize(w, windowedW_, windowedH_);
     SDL_SetWindowPosition(w, windowedX_, windowedY_);
     covering_ = false;
   } else if (HasWindowManager(w)) {
@@ -224,6 +258,7 @@ void SdlWindow::ToggleFullscreen() {
     }
   }
   Redraw(true);
+  TellChanged();
 }
 
 std::optional<PicturePoint> SdlWindow::MapMouse(int x, int y) {
@@ -252,8 +287,20 @@ bool SdlWindow::IsLeavingMotion(const SDL_Event& e) {
 bool SdlWindow::HandleWindowEvent(const SDL_Event& e) {
   if (e.type == SDL_WINDOWEVENT) {
     switch (e.window.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        // The size to come back to is the one the player gave the window, not the screen's
+        // (fullscreen, or a window covering the display) nor the maximized one.
+        const Uint32 flags = SDL_GetWindowFlags(window_.get());
+        if (!Fullscreen() && !(flags & SDL_WINDOW_MAXIMIZED) &&
+            (e.window.data1 != windowedW_ || e.window.data2 != windowedH_)) {
+          windowedW_ = e.window.data1;
+          windowedH_ = e.window.data2;
+          TellChanged();
+        }
+        Redraw(true);
+        return true;
+      }
       case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_RESTORED: Redraw(true); return true;
       default: return false;
     }
@@ -459,7 +506,10 @@ bool SdlWindow::WaitEvent(InputEvent& event, int timeoutMs) {
       timeoutMs, [&](const SDL_Event& e) { return Translate(e, event); },
       [&](const PadPress& p) {
         event = InputEvent{};
-        event.Kind = InputEvent::Type::PadDown;
+        // The guide button (or Back and Start together) is the pad's way out: the window's
+        // close, which saves.
+        event.Kind =
+            p.Button == PadButton::Guide ? InputEvent::Type::Close : InputEvent::Type::PadDown;
         event.Pad = p.Button;
         event.Repeat = p.Repeat;
         return true;
@@ -471,6 +521,12 @@ bool SdlWindow::WaitBoxInput(BoxInput& input, int timeoutMs) {
       timeoutMs, [&](const SDL_Event& e) { return TranslateForBox(e, input); },
       [&](const PadPress& p) {
         input = BoxInput{};
+        if (p.Button == PadButton::Guide) {
+          // Closes the box, then the game, as the window's close does.
+          closePending_ = true;
+          input.Kind = BoxInput::Type::Close;
+          return true;
+        }
         input.Kind = BoxInput::Type::Key;
         input.Key = PadBoxKey(p.Button);
         input.Repeat = p.Repeat;

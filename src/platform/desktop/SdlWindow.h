@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Viewport.h"
+#include "platform/Window.h"
 #include "platform/core/BoxWindow.h"
 #include "platform/desktop/Presenter.h"
 #include "platform/desktop/SdlOwners.h"
@@ -24,8 +25,8 @@ namespace qb {
 // the box, and the window's input goes to the box alone.
 class SdlWindow : public BoxWindow {
  public:
-  // Throws std::runtime_error when the window cannot be made.
-  SdlWindow(const std::string& title, int width, int height);
+  // Throws std::runtime_error when the window cannot be made. See Desktop's for `restore`.
+  SdlWindow(const std::string& title, int width, int height, const WindowChoice& restore = {});
 
   void Present(const Bitmap& picture) override;
   bool WaitEvent(InputEvent& event, int timeoutMs) override;
@@ -34,6 +35,13 @@ class SdlWindow : public BoxWindow {
 
   // Black pixels of the icon are transparent. An icon that SDL cannot take is left out.
   void SetIcon(const Bitmap& icon);
+  // See Desktop::SetWindowChanged.
+  void SetChanged(std::function<void(const WindowChoice&)> changed) {
+    changed_ = std::move(changed);
+  }
+  // The smallest the window can be made: a quarter of the picture each way, small enough for
+  // any screen, large enough to still see what it is.
+  static constexpr int kSmallestFraction = 4;
 
   int PictureWidth() const override { return pictureWidth_; }
   int PictureHeight() const override { return pictureHeight_; }
@@ -69,6 +77,8 @@ class SdlWindow : public BoxWindow {
   bool HandleWindowEvent(const SDL_Event& e);
   void ToggleFullscreen();
   bool Fullscreen() const;
+  // The choice as it stands, told to whoever listens.
+  void TellChanged();
   bool Translate(const SDL_Event& e, InputEvent& out);
   bool TranslateForBox(const SDL_Event& e, BoxInput& out);
   std::optional<PicturePoint> MapMouse(int x, int y);
@@ -113,6 +123,11 @@ class SdlWindow : public BoxWindow {
   bool covering_ = false;
   int windowedX_ = 0;
   int windowedY_ = 0;
+  // The window's size while it is neither fullscreen nor maximized, as the player left it.
+  int windowedW_ = 0;
+  int windowedH_ = 0;
+  std::function<void(const WindowChoice&)> changed_;
+  bool fullscreenOwed_ = false;  // left fullscreen last time: so again at the first picture
   // Where the pointer was warped to (window units), oldest first, until each echo comes.
   std::vector<PicturePoint> warps_;
   bool closePending_ = false;

@@ -131,7 +131,7 @@ bool SurfacePresenter::DrawConverted(SDL_Surface* target, const std::uint8_t* pi
   SdlSurfaceOwner source = WrapRgb(picture, v.PictureWidth, v.PictureHeight);
   if (!source) return Fail("the picture's surface");
   SDL_Rect dst{v.OffsetX, v.OffsetY, v.ShownWidth(), v.ShownHeight()};
-  if (v.Scale == 1) {
+  if (v.Scale == 1 && !v.Shrunk()) {
     if (SDL_BlitSurface(source.get(), nullptr, target, &dst) != 0) return Fail("the picture");
   } else {
     // Enlarging is only quick between surfaces of one format, so the picture is first

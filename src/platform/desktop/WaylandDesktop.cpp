@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/Clock.h"
+#include "platform/Messages.h"
 #include "platform/Window.h"
 #include "platform/core/Owned.h"
 
@@ -97,14 +98,15 @@ std::optional<std::string> WaylandUnusable(int timeoutMs) {
   std::string path = socket;
   if (socket[0] != '/') {
     if (runtime.empty()) {
-      return named.empty() ? "WAYLAND_DISPLAY is not set"
-                           : "WAYLAND_DISPLAY=" + named + " but XDG_RUNTIME_DIR is not set";
+      return named.empty()
+                 ? std::string(Tr("WAYLAND_DISPLAY is not set"))
+                 : Filled(Tr("WAYLAND_DISPLAY=%1 but XDG_RUNTIME_DIR is not set"), {named});
     }
     path = runtime + "/" + socket;
   }
-  const std::string where = named.empty()
-                                ? "WAYLAND_DISPLAY is not set"
-                                : "no Wayland compositor answers at WAYLAND_DISPLAY=" + named;
+  const std::string where =
+      named.empty() ? std::string(Tr("WAYLAND_DISPLAY is not set"))
+                    : Filled(Tr("no Wayland compositor answers at WAYLAND_DISPLAY=%1"), {named});
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) {
     if (errno == EACCES) {
@@ -113,12 +115,17 @@ std::optional<std::string> WaylandUnusable(int timeoutMs) {
       // A runtime folder of another account: its compositor is not the player's.
       const bool others =
           !runtime.empty() && stat(runtime.c_str(), &folder) == 0 && folder.st_uid != geteuid();
-      return "the Wayland socket " + path + " cannot be reached (" + std::strerror(error) +
-             (others ? "; XDG_RUNTIME_DIR=" + runtime + " belongs to another account)" : ")");
+      return others ? Filled(Tr("the Wayland socket %1 cannot be reached (%2; XDG_RUNTIME_DIR=%3 "
+                                "belongs to another account)"),
+                             {path, std::strerror(error), runtime})
+                    : Filled(Tr("the Wayland socket %1 cannot be reached (%2)"),
+                             {path, std::strerror(error)});
     }
     return where;
   }
-  if (!S_ISSOCK(st.st_mode)) return "WAYLAND_DISPLAY names " + path + ", which is not a socket";
+  if (!S_ISSOCK(st.st_mode)) {
+    return Filled(Tr("WAYLAND_DISPLAY names %1, which is not a socket"), {path});
+  }
 
   DisplayOwner display(wl_display_connect(nullptr));
   if (!display) return where + " (" + std::strerror(errno) + ")";
@@ -131,10 +138,10 @@ std::optional<std::string> WaylandUnusable(int timeoutMs) {
   const std::uint64_t deadline =
       MonotonicMilliseconds() + static_cast<std::uint64_t>(timeoutMs > 0 ? timeoutMs : 0);
   if (!DispatchUntil(display.get(), globals.done, deadline)) {
-    return "the Wayland compositor at " + path + " does not answer";
+    return Filled(Tr("the Wayland compositor at %1 does not answer"), {path});
   }
   if (!globals.seat) {
-    return "the Wayland compositor at " + path + " has no seat (no keyboard, no pointer)";
+    return Filled(Tr("the Wayland compositor at %1 has no seat (no keyboard, no pointer)"), {path});
   }
   return std::nullopt;
 }
