@@ -59,4 +59,13 @@ status=0
 "$prefix/bin/qb" --no-such-option >/dev/null 2>"$work/err" || status=$?
 [[ $status -eq 2 ]] || fail "an unknown option exits with $status, not 2"
 grep -q "no-such-option" "$work/err" || fail "an unknown option is not named"
+[[ $(wc -l <"$work/err") -eq 1 ]] && grep -qF "qb --help" "$work/err" ||
+  fail "an unknown option is not one line pointing to --help: $(cat "$work/err")"
+# qb --records shows the data home's play records in the terminal's encoding, and leaves them.
+printf 'KESTRELL \x83v\x83\x8c\x81[\x89\xf1\x90\x94 7\r\n' >"$home/qb/きろく7.txt"
+before=$(md5sum "$home/qb/きろく7.txt")
+XDG_DATA_HOME=$home LANG=C.UTF-8 "$prefix/bin/qb" --records >"$work/out" 2>"$work/err" ||
+  fail "qb --records: $(cat "$work/err")"
+grep -qF "KESTRELL プレー回数 7" "$work/out" || fail "qb --records shows: $(cat "$work/out")"
+[[ $(md5sum "$home/qb/きろく7.txt") == "$before" ]] || fail "qb --records changed the record"
 echo "install.sh: the installed layout replays in a scratch copy and leaves the data home alone"
