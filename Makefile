@@ -2,7 +2,7 @@
 # fresh Debian 12 machine.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps test-deps build build-test assets clean package lint
+.PHONY: run test check bench deps test-deps build build-test assets clean package lint
 
 # Only what the game needs to be built and played.
 deps:
@@ -31,6 +31,12 @@ build-test: test-deps
 
 test: build-test
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+# Every test of the same build that needs no window (the labels unit and slow; window is the
+# rest): the loop to run before a commit, in a quarter of a minute on a machine of several
+# cores. ctest -L unit runs the quick ones alone; docs/HACKING.md has the other loops.
+check: build-test
+	cd build-test && ctest --output-on-failure -j $(JOBS) -LE window
 
 # The benchmarks, each against a plain memcpy of one frame measured in the same run, then the
 # resource figures of the real game against a minimal SDL program, under an Xvfb and a headless

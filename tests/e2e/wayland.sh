@@ -9,7 +9,9 @@
 # NAME (letters, digits, '.', '_', '-') tells one suite's compositor from another's on the same
 # machine. Everything lives in the runtime folder /tmp/qb-wayland-NAME: the Wayland socket
 # wayland-1, sway's IPC socket sway.sock, wayvnc's socket vnc.sock, the logs and the pid files.
-# Start and stop may be run twice: a second start finds it running, a second stop finds none.
+# A start always launches a compositor of its own: one of the same NAME still running (a suite
+# cut short) is stopped first. A stop ends only processes that start launched, known by the
+# folder on their command line; a second stop finds none.
 #
 # sway refuses to run as root, so under root it runs as nobody, in a runtime folder that account
 # owns (mode 0700, as a login's would be); root's programs still reach its sockets. Otherwise it
@@ -69,9 +71,15 @@ answers() {
     $as_account swaymsg -t get_version >/dev/null 2>&1
 }
 
-# Ends the process of a pid file: politely, then for good.
+# Whether the process of a pid file is the one start launched for this folder: its command
+# line names the folder (sway's configuration, wayvnc's socket), whatever took over its id.
+launched_here() {
+  tr '\000' '\n' <"/proc/$(cat "$1")/cmdline" 2>/dev/null | grep -qF "$dir/"
+}
+
+# Ends the process of a pid file, when start launched it: politely, then for good.
 end() {
-  if alive "$1"; then
+  if alive "$1" && launched_here "$1"; then
     pid=$(cat "$1")
     kill "$pid" 2>/dev/null
     tries=0
@@ -127,9 +135,6 @@ fail() {
 
 case $action in
 start)
-  if alive "$dir/sway.pid" && alive "$dir/wayvnc.pid" && answers; then
-    exit 0
-  fi
   stop
   mkdir -m 0700 "$dir" || exit 1
   # The output of the tests' size, black where no window is; every window of the game floats

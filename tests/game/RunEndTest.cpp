@@ -57,13 +57,17 @@ TEST(RunEnd, FailedSaveAtTheClearIsRetriedByTheNextClick) {
 // game over and returns to the title, and the rules' invariants hold at every click.
 class RandomRuns : public ::testing::TestWithParam<unsigned> {};
 
+// A thousand runs in all, in streams short enough that a machine of several cores runs the
+// whole window-free suite in a few seconds more than one stream takes.
+constexpr int kRunsPerStream = 125;
+
 TEST_P(RandomRuns, KeepTheInvariants) {
   std::mt19937 rng(GetParam());
   FormFixture f;
   TForm1& form = f.Create();
   auto draw = [&] { f.Random.Push(static_cast<std::int64_t>(rng() % 1000)); };
   int clears = 0, gameOvers = 0;
-  for (int run = 0; run < 250; ++run) {
+  for (int run = 0; run < kRunsPerStream; ++run) {
     f.Click(10, 10);
     if (form.Scene == scene::Title) f.Click(10, 10);
     ASSERT_EQ(form.Scene, 0);
@@ -118,8 +122,8 @@ TEST_P(RandomRuns, KeepTheInvariants) {
   EXPECT_GT(gameOvers, 0);
 }
 
-// Four independent streams of runs, so that the runs spread over the test machine's cores.
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomRuns, ::testing::Values(1u, 2u, 3u, 4u));
+// Eight independent streams of runs, so that the runs spread over the test machine's cores.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomRuns, ::testing::Range(1u, 9u));
 
 }  // namespace
 }  // namespace qb::test
