@@ -2,7 +2,7 @@
 # fresh Debian 12 machine.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test check bench deps test-deps build build-test assets clean package lint
+.PHONY: run test check bench deps test-deps build build-test build-release assets clean package lint
 
 # Only what the game needs to be built and played.
 deps:
@@ -28,6 +28,14 @@ build-test: test-deps
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DQB_SANITIZE=ON -DQB_CHECK_CACHES=ON \
 	  -DQB_WERROR=ON
 	cmake --build build-test -j $(JOBS)
+
+# The Release build with the tests and the benchmarks, warnings as errors: its optimiser and
+# the fortified C library warn of what the test build never shows. Built, not run (the suite
+# ran the same sources); .ci/run builds it after make test.
+build-release:
+	bash scripts/install-deps.sh --bench
+	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQB_WERROR=ON -DQB_BENCH=ON
+	cmake --build build-release -j $(JOBS)
 
 test: build-test
 	cd build-test && ctest --output-on-failure -j $(JOBS)
@@ -96,4 +104,4 @@ assets: build
 
 # The build folders, and nothing a player left in them (scripts/clean.sh says what it keeps).
 clean:
-	bash scripts/clean.sh build build-test build-bench build-fuzz build-package build-lint
+	bash scripts/clean.sh build build-test build-release build-bench build-fuzz build-package build-lint

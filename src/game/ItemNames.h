@@ -1,7 +1,7 @@
 #pragma once
 // The display names of the items, by item number. Item 0 and every number from 64 on have no
-// name; the item flags go up to 999, so a reader must not index this with an arbitrary flag
-// number without checking it against the size first.
+// name; the item flags go up to kLastItem, so a reader must not index this with an arbitrary
+// flag number without checking it against the size first.
 #include <array>
 
 namespace qb {

@@ -9,6 +9,7 @@
 
 #include "game/Questionnaire.h"
 #include "platform/Cp932.h"
+#include "shell/Unit1.h"
 
 namespace qb {
 namespace {
@@ -35,8 +36,7 @@ constexpr FigureName kFigures[] = {
     {"Affinity", Figure::Affinity},
 };
 
-// Item flags exist for items 0 to 999; a skip passes one or two questions.
-constexpr std::int32_t kLastItem = 999;
+// A skip passes one or two questions.
 constexpr std::int32_t kLongestSkip = 2;
 
 constexpr std::string_view kOnlyFromLv7 = "if Lv >= 7 also";

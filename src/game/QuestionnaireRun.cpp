@@ -61,7 +61,7 @@ void TForm1::ApplyAnswer(int32 q) {
         case EffectOp::Multiply: Player.Lv *= e.N; break;
         case EffectOp::RaiseByDiv: Player.Lv = Player.Lv + Player.Lv / e.N + 1; break;
         case EffectOp::HpFromLv: Player.Hp = e.N * Player.Lv; break;
-        case EffectOp::Item: Player.ItemFlag[e.N] = 1; break;
+        case EffectOp::Item: Player.ItemFlag[e.N] = itemflag::Obtained; break;
         case EffectOp::Skip: Scene += 2 * e.N; break;
         case EffectOp::OnlyFromLv7: break;
       }

@@ -46,7 +46,7 @@ void TForm1::ReportChanges() {
     AddLog(d > 0 ? logkind::ArkRose : logkind::BadNews, Line("ARKが ", d, "アップしました"));
     // Kept as designed: strictly above the threshold, one level at most per report, and the
     // ARK above the threshold is lost rather than carried over.
-    if (Player.Ark > Player.Lv * 10 + 100) {
+    if (Player.Ark > ArkCap(Player.Lv)) {
       Player.Lv += 1;
       Player.Ark = 0;
     }
@@ -82,9 +82,9 @@ void TForm1::ReportChanges() {
     AddLog(d > 0 ? f.RiseKind : logkind::BadNews, Line(f.Label, d, f.RiseWords));
   }
 
-  for (int k = 0; k < 1000; ++k) {
-    if (Player.ItemFlag[k] != 1) continue;
-    Player.ItemFlag[k] = 2;
+  for (int k = 0; k < kItemFlags; ++k) {
+    if (Player.ItemFlag[k] != itemflag::Obtained) continue;
+    Player.ItemFlag[k] = itemflag::Held;
     Player.ItemCount() += 1;
     AddLog(logkind::ItemGained, Sjis("ITEM【") + Items[k + 1].Name + Sjis("】を入手しました"));
   }

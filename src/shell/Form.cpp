@@ -79,7 +79,7 @@ void TForm1::ResetPlayer() {
   Player.Affinity = 0;
   Player.ItemCount() = 0;
   Player.Distance() = 0;
-  Player.ItemFlag.fill(0);
+  Player.ItemFlag.fill(itemflag::NotHeld);
   for (int i = LastLv; i <= LastArk; ++i) Player.Counters[i] = 0;
 }
 

@@ -34,7 +34,10 @@ void TForm1::PaintFrame() {
   // covers the picture the copy replaces every pixel, so the fill is left out.
   const Bitmap& composed = Bitmaps[bank::ComposedBackground];
   if (composed.Width() < cg.Width() || composed.Height() < cg.Height()) {
-    c.Rectangle(-1, -1, 513, 385);
+    // One pixel past every edge: the outline falls outside the picture and the fill covers it
+    // all.
+    constexpr int kPast = 1;
+    c.Rectangle(-kPast, -kPast, kPictureWidth + kPast, kPictureHeight + kPast);
   }
   BitBlt(cg, 0, 0, kPictureWidth, kPictureHeight, composed, 0, 0, RasterOp::Copy);
   if (Scene >= scene::RunStart) DrawChoices();
@@ -57,7 +60,8 @@ void TForm1::LoadBackground(const std::string& name) {
   }
   Bitmap& page = Bitmaps[bank::BackgroundPage];
   page.SetSize(kPictureWidth, kPictureHeight);
-  StretchBlt(page, 0, 0, kPictureWidth, kPictureHeight, haikei, 0, 0, 64, 48);
+  StretchBlt(page, 0, 0, kPictureWidth, kPictureHeight, haikei, 0, 0, kBackgroundWidth,
+             kBackgroundHeight);
   CopyBackgroundPage();
 }
 

@@ -19,12 +19,12 @@ void TForm1::Advance(int32, int32 Y, int32 IsRight) {
     UseItem();
     return;
   }
-  if (AnswerMode == 1) {
+  if (AnswerMode == answermode::OnShow) {
     AnswerIndex = MouseY / kAnswerRowHeight;
     if (AnswerIndex < 1 || AnswerIndex > kAnswerRows || Answer[AnswerIndex].empty()) return;
     PlayWave("1.wav");
     AddLog(logkind::Notice, Sjis("＞『") + Answer[AnswerIndex] + Sjis("』を選択"));
-    AnswerMode = 0;
+    AnswerMode = answermode::Hidden;
   }
   DispatchScene();
 }
@@ -33,14 +33,14 @@ void TForm1::Advance(int32, int32 Y, int32 IsRight) {
 // cannot be used.
 void TForm1::UseItem() {
   if (Player.Hp < 1 || Scene < scene::RunStart) return;
-  int k = 999;
-  while (k >= 0 && Player.ItemFlag[k] != 2) --k;
+  int k = kLastItem;
+  while (k >= 0 && Player.ItemFlag[k] != itemflag::Held) --k;
   if (k < 0) {
     AddLog(logkind::Notice, Sjis("ITEMを持っていません"));
     return;
   }
   PlayWave("KAIFUKU.wav");
-  Player.ItemFlag[k] = 0;
+  Player.ItemFlag[k] = itemflag::NotHeld;
   AddLog(logkind::BadNews, Sjis("ITEM【") + Items[k + 1].Name + Sjis("】を失いました"));
   Player.Hp += 20 + Random(15);
   Player.ItemCount() -= 1;

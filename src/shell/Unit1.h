@@ -12,11 +12,23 @@ namespace qb {
 
 using int32 = std::int32_t;
 
+// The items' flags, one for each item number from 0 to kLastItem.
+constexpr int32 kItemFlags = 1000;
+constexpr int32 kLastItem = kItemFlags - 1;
+// What an item's flag says.
+namespace itemflag {
+enum : int32 {
+  NotHeld = 0,
+  Obtained = 1,  // and not yet announced: the next report announces it and holds it
+  Held = 2,      // the right click can use it
+};
+}  // namespace itemflag
+
 // The player record.
 struct tmy {
   int32 Lv = 0;
-  std::array<int32, 1000> ItemFlag{};  // 0 not held, 1 obtained and not yet announced, 2 held
-  int32 QuestionSet = 0;               // 0 or 1: which variant of the two-variant questions
+  std::array<int32, kItemFlags> ItemFlag{};  // itemflag::
+  int32 QuestionSet = 0;                     // 0 or 1: which variant of the two-variant questions
   int32 Ark = 0;
   int32 Musicality = 0;
   int32 Intellect = 0;
@@ -32,15 +44,21 @@ struct tmy {
   int32 Mystery = 0;
   int32 Spirit = 0;
   int32 PlayCount = 0;  // runs started; the one value that is saved
-  // Entries 0 to 13 hold each figure as it was last reported (CounterEntry, below); 109 and
-  // 110 are ItemCount and Distance.
-  std::array<int32, 111> Counters{};
+  // Entries 0 to 13 hold each figure as it was last reported (CounterEntry, below); two
+  // entries far above them keep the count of items and the distance travelled.
+  static constexpr int kItemCountEntry = 109;
+  static constexpr int kDistanceEntry = 110;
+  std::array<int32, kDistanceEntry + 1> Counters{};
 
-  int32& ItemCount() { return Counters[109]; }
-  int32& Distance() { return Counters[110]; }
-  int32 ItemCount() const { return Counters[109]; }
-  int32 Distance() const { return Counters[110]; }
+  int32& ItemCount() { return Counters[kItemCountEntry]; }
+  int32& Distance() { return Counters[kDistanceEntry]; }
+  int32 ItemCount() const { return Counters[kItemCountEntry]; }
+  int32 Distance() const { return Counters[kDistanceEntry]; }
 };
+
+// The ARK a hero of level `lv` holds before the next level: a report finding more levels the
+// hero up, and the status panel shows it after the ARK.
+constexpr int32 ArkCap(int32 lv) { return lv * 10 + 100; }
 
 // The item record: only the display name is ever read.
 struct titem {
@@ -139,12 +157,17 @@ constexpr int32 kAnswerRows = 5;
 constexpr int32 kAnswerRowHeight = 38;
 // The bar under the row the pointer is over, from the left edge.
 constexpr int32 kAnswerBarWidth = 330;
+// AnswerMode: whether the answers of a question are on show, for a click to pick one.
+namespace answermode {
+enum : int32 { Hidden = 0, OnShow = 1 };
+}  // namespace answermode
+
 // The message log's lines, entry 1 the newest.
 constexpr int kLogLines = 12;
 
 struct Unit1 {
   tmy Player;
-  std::array<titem, 1001> Items;  // item k is named by entry k + 1
+  std::array<titem, kItemFlags + 1> Items;  // item k is named by entry k + 1
 
   int32 Scene = 0;
   int32 EventReturnScene = 0;
@@ -158,7 +181,7 @@ struct Unit1 {
   int32 EnemySpirit = 0;
 
   std::array<std::string, kAnswerRows + 1> Answer;  // entries 1 to 5; an empty one cannot be picked
-  int32 AnswerMode = 0;
+  int32 AnswerMode = answermode::Hidden;
   int32 AnswerIndex = 0;
   int32 MouseY = 0;
 

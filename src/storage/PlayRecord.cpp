@@ -10,8 +10,9 @@ void TForm1::WritePlayRecord() {
   const tmy& p = Player;
   auto n = [](int32 v) { return std::to_string(v); };
   std::string items;
-  for (int k = 0; k < 1000; ++k) {
-    if (p.ItemFlag[k] == 1 || p.ItemFlag[k] == 2) items += Items[k + 1].Name + " / ";
+  for (int k = 0; k < kItemFlags; ++k) {
+    if (p.ItemFlag[k] == itemflag::Obtained || p.ItemFlag[k] == itemflag::Held)
+      items += Items[k + 1].Name + " / ";
   }
   const std::string lines[7] = {
       Sjis("KESTRELL プレー回数 ") + n(p.PlayCount),

@@ -17,12 +17,12 @@ void TForm1::AskQuestion(const std::string& A1, const std::string& A2, const std
   Answer[3] = A3;
   Answer[4] = A4;
   Answer[5] = A5;
-  AnswerMode = 1;
+  AnswerMode = answermode::OnShow;
   AnswerIndex = 0;
 }
 
 bool TForm1::RowHoldsChoice(int32 row) const {
-  return AnswerMode == 1 && row >= 1 && row <= kAnswerRows && !Answer[row].empty();
+  return AnswerMode == answermode::OnShow && row >= 1 && row <= kAnswerRows && !Answer[row].empty();
 }
 
 void TForm1::DrawChoices() {
@@ -32,7 +32,7 @@ void TForm1::DrawChoices() {
   c.Font.Color = clWhite;
   c.Font.Name = Font::DefaultName();
 
-  if (AnswerMode == 1) {
+  if (AnswerMode == answermode::OnShow) {
     c.Pen.Color = kGrey;
     c.Brush.SetColor(kGrey);
     constexpr int32 h = kAnswerRowHeight;

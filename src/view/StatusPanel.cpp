@@ -18,7 +18,7 @@ struct PanelLine {
 // On a 16-pixel grid; the empty rows at 64, 96, 304 and 336 separate the groups.
 const std::array<PanelLine, 17> kPanel = {{
     {32, [](const tmy& p) { return "Lv:" + Num(p.Lv); }},
-    {48, [](const tmy& p) { return "ARK:" + Num(p.Ark) + "/" + Num(p.Lv * 10 + 100); }},
+    {48, [](const tmy& p) { return "ARK:" + Num(p.Ark) + "/" + Num(ArkCap(p.Lv)); }},
     {80, [](const tmy& p) { return "HP:" + Num(p.Hp); }},
     {112, [](const tmy& p) { return "攻:" + Num(p.Attack); }},
     {128, [](const tmy& p) { return "知:" + Num(p.Intellect); }},
@@ -40,7 +40,8 @@ const std::array<PanelLine, 17> kPanel = {{
 
 void TForm1::DrawStatus() {
   Bitmap& page = Bitmaps[bank::BackgroundPage];
-  StretchBlt(page, 0, 0, kPictureWidth, kPictureHeight, haikei, 0, 0, 64, 48);
+  StretchBlt(page, 0, 0, kPictureWidth, kPictureHeight, haikei, 0, 0, kBackgroundWidth,
+             kBackgroundHeight);
   Canvas& c = page.Canvas();
   c.Brush.SetColor(clBlack);
   c.Font.Bold = true;

@@ -63,6 +63,7 @@ start)
   while [ $tries -lt 100 ]; do
     number=$(cat "$numberfile" 2>/dev/null)
     if [ -n "$number" ] && xdpyinfo -display ":$number" >/dev/null 2>&1; then
+      echo "xvfb.sh: Xvfb $pid answers on :$number"
       exit 0
     fi
     ours || break

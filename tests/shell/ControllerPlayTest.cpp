@@ -17,6 +17,7 @@
 #include "shell/PictureSize.h"
 #include "shell/Session.h"
 #include "support/FormFixture.h"
+#include "support/VirtualPad.h"
 #include "testkit/AnswerRows.h"
 #include "testkit/Slurp.h"
 
@@ -55,16 +56,11 @@ struct OffscreenSdl {
   std::string Why;
 };
 
-// A controller of SDL's own making: SDL maps virtual button i to controller button i.
+// The tests' virtual controller, attached for the test and pulled out after it.
 class VirtualPad {
  public:
   VirtualPad() {
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    SDL_VirtualJoystickDesc desc = VirtualPadDescription();
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index >= 0) pad_ = SDL_JoystickOpen(index);
   }

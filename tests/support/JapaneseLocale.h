@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace qb::test {
 
@@ -28,7 +30,8 @@ inline std::string JapaneseLocalePath() {
       ::stat((made + "/LC_MESSAGES").c_str(), &s) != 0) {
     return {};
   }
-  std::system(("rm -rf '" + part + "'").c_str());
+  std::error_code ignored;  // what is left when another test's locale got there first
+  std::filesystem::remove_all(part, ignored);
   return dir;
 }
 

@@ -81,8 +81,8 @@ struct Driver {
     for (int i = LastLv; i <= LastArk; ++i) out << (i ? ", " : "") << p.Counters[i];
     out << "], \"items\": {";
     bool first = true;
-    for (int k = 0; k < 1000; ++k) {
-      if (p.ItemFlag[k] == 0) continue;
+    for (int k = 0; k < kItemFlags; ++k) {
+      if (p.ItemFlag[k] == itemflag::NotHeld) continue;
       out << (first ? "" : ", ") << '"' << k << "\": " << p.ItemFlag[k];
       first = false;
     }

@@ -1,8 +1,7 @@
 // Game controllers for a machine that has none (and no /dev/uinput to make one): preloaded into
 // the unmodified game, this wraps SDL_Init and SDL_InitSubSystem and, once SDL's joystick layer
-// is up, plugs in a virtual controller through SDL's own virtual-joystick API. SDL gives such a
-// pad its default mapping, in which virtual button i is controller button i and axis i is
-// controller axis i. The test then works the pads by writing lines to the FIFO named by
+// is up, plugs in a virtual controller through SDL's own virtual-joystick API
+// (support/VirtualPad.h). The test then works the pads by writing lines to the FIFO named by
 // QB_PAD_FIFO:
 //
 //   down P B / up P B    button B of pad P (0 the first) goes down or comes up
@@ -26,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/VirtualPad.h"
+
 namespace {
 
 // Longer than the game's frame, at which it reads a pad left alone for a while, so that the
@@ -38,13 +39,7 @@ std::vector<SDL_Joystick*> plugged;  // by pad number; null once pulled out
 bool started = false;
 
 SDL_Joystick* Plug() {
-  SDL_VirtualJoystickDesc desc;
-  SDL_zero(desc);
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "qb test pad";
+  SDL_VirtualJoystickDesc desc = qb::test::VirtualPadDescription();
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   if (index < 0) {
     std::fprintf(stderr, "pad preload: cannot attach a pad: %s\n", SDL_GetError());
