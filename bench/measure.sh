@@ -22,16 +22,45 @@ copy_game() {
   cp -r "$(dirname "$game")/cg" "$(dirname "$game")/dat" "$work/game/"
 }
 
-# An Xvfb of the script's own on $display, its process in xvfb_pid, DISPLAY set once it answers.
+# An Xvfb of the script's own, its process in xvfb_pid, DISPLAY set once it answers. It takes
+# a display the system finds free (-displayfd writes the number once it takes connections), so
+# that it never meets another run's server, nor a second copy of the same script.
 start_xvfb() {
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/xvfb.display" \
+    >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 100); do
-    timeout -s KILL 2 xdotool getdisplaygeometry >/dev/null 2>&1 && return
+  for _ in $(seq 200); do
+    [[ -s "$work/xvfb.display" ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.05
   done
-  timeout -s KILL 2 xdotool getdisplaygeometry >/dev/null || fail "Xvfb did not start"
+  [[ -s "$work/xvfb.display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$(head -n 1 "$work/xvfb.display")
+  timeout -s KILL 2 xdotool getdisplaygeometry >/dev/null || fail "Xvfb on $DISPLAY does not answer"
+}
+
+# await_first_frame NAME: waits until the program started in the background as $runner has
+# written its first frame's line to $work/NAME.first (twenty seconds at most), and fails with
+# what it said on $work/NAME.err when it ends or the time runs out first.
+await_first_frame() {
+  local name=$1
+  for _ in $(seq 2000); do
+    [[ -s "$work/$name.first" ]] && break
+    kill -0 "$runner" 2>/dev/null || break
+    sleep 0.01
+  done
+  [[ -s "$work/$name.first" ]] || fail "$name showed no picture: $(cat "$work/$name.err")"
+}
+
+# to_question_1 WINDOW: from the start screen through the title and the greeting to question 1,
+# with clicks above the answer rows, so that none is picked; then the pointer rests on the
+# second row, so that its bar is drawn.
+to_question_1() {
+  for _ in 1 2 3 4; do
+    timeout -s KILL 5 xdotool mousemove --window "$1" 256 20 click 1
+    sleep 0.6
+  done
+  timeout -s KILL 5 xdotool mousemove --window "$1" 160 95
 }
 
 # What every script's clean-up does first: the programs it started in the background end.

@@ -15,7 +15,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 game=$(realpath "${1:-$root/build/qb}")
-display=${QB_BENCH_DISPLAY:-:93}
 idle_seconds=${IDLE_SECONDS:-30}
 starts=${STARTS:-5}
 me=resources
@@ -33,7 +32,7 @@ copy_game
 timeout -s KILL 60 cc -O2 -o "$work/minimal_sdl" "$here/minimal_sdl.c" $(pkg-config --cflags --libs sdl2)
 timeout -s KILL 60 cc -O2 -o "$work/first_frame" "$here/first_frame.c" -lX11
 timeout -s KILL 120 c++ -std=c++20 -O2 -shared -fPIC -o "$work/pad_preload.so" \
-  "$root/tests/e2e/preload/PadPreload.cpp" $(pkg-config --cflags --libs sdl2) -ldl
+  -I "$root" "$root/tests/e2e/preload/PadPreload.cpp" $(pkg-config --cflags --libs sdl2) -ldl
 
 start_xvfb
 export SDL_AUDIODRIVER=dummy
@@ -63,12 +62,7 @@ start() {
   timeout -s KILL 300 "$work/first_frame" "$title" 20000 \
     "${timer[@]}" "$@" >"$work/$name.first" 2>"$work/$name.err" &
   runner=$!
-  for _ in $(seq 2000); do
-    [[ -s "$work/$name.first" ]] && break
-    kill -0 "$runner" 2>/dev/null || break
-    sleep 0.01
-  done
-  [[ -s "$work/$name.first" ]] || fail "$name showed no picture: $(cat "$work/$name.err")"
+  await_first_frame "$name"
   read -r first_ms time_pid window <"$work/$name.first"
   pid=$(program_pid "$time_pid")
 }
@@ -96,13 +90,7 @@ lifetime_max() {
 }
 
 start game 'Q.B.' "$work/game/qb"
-# Start screen, title, greeting, question 1: clicks above the answer rows, so that none is
-# picked; then the pointer rests on the second row, so that its bar is drawn.
-for _ in 1 2 3 4; do
-  timeout -s KILL 5 xdotool mousemove --window "$window" 256 20 click 1
-  sleep 0.6
-done
-timeout -s KILL 5 xdotool mousemove --window "$window" 160 95
+to_question_1 "$window"
 idle game
 game_cpu=$cpu_pct game_rss=$rss
 stop
@@ -111,11 +99,7 @@ game_peak=$peak game_max=$(lifetime_max game)
 # The same question with a game controller plugged in and left alone: one of SDL's virtual
 # pads, plugged in by the end-to-end tests' preload library as the game starts SDL.
 start game 'Q.B.' env LD_PRELOAD="$work/pad_preload.so" "$work/game/qb"
-for _ in 1 2 3 4; do
-  timeout -s KILL 5 xdotool mousemove --window "$window" 256 20 click 1
-  sleep 0.6
-done
-timeout -s KILL 5 xdotool mousemove --window "$window" 160 95
+to_question_1 "$window"
 idle game
 pad_cpu=$cpu_pct
 stop

@@ -54,12 +54,7 @@ start() {
   rm -f "$work/$name.first"
   timeout -s KILL 300 python3 "$probe" first-frame 20000 "$@" >"$work/$name.first" 2>"$work/$name.err" &
   runner=$!
-  for _ in $(seq 2000); do
-    [[ -s "$work/$name.first" ]] && break
-    kill -0 "$runner" 2>/dev/null || break
-    sleep 0.01
-  done
-  [[ -s "$work/$name.first" ]] || fail "$name showed no picture: $(cat "$work/$name.err")"
+  await_first_frame "$name"
   read -r first_ms pid left top _ <"$work/$name.first"
 }
 

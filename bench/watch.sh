@@ -15,7 +15,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 game=$(realpath "${1:-$root/build/qb}")
-display=${QB_BENCH_DISPLAY:-:94}
 idle_seconds=${IDLE_SECONDS:-20}
 
 me=watch
@@ -61,11 +60,7 @@ end_program() {
 pid=$!
 window=$(window_of "$pid")
 sleep 1
-for _ in 1 2 3 4; do
-  timeout -s KILL 5 xdotool mousemove --window "$window" 256 20 click 1
-  sleep 0.6
-done
-timeout -s KILL 5 xdotool mousemove --window "$window" 160 95
+to_question_1 "$window"
 sleep 2
 idle_now "$pid"
 live_cpu=$cpu_pct live_rss=$rss

@@ -11,7 +11,9 @@ file(GLOB_RECURSE files "${ROOT}/CMakeLists.txt" "${ROOT}/*.cmake")
 set(glued "")
 foreach(file IN LISTS files)
   file(RELATIVE_PATH relative "${ROOT}" "${file}")
-  if(relative MATCHES "^build")
+  # The build folders, and the breach the suite plants to see this check fail (run on its
+  # own, with that folder as the tree).
+  if(relative MATCHES "^build" OR relative MATCHES "^tests/comments-breach/")
     continue()
   endif()
   # Line by line, a line's own ";" kept apart from CMake's list separator.

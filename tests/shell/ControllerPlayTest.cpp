@@ -17,7 +17,7 @@
 #include "shell/PictureSize.h"
 #include "shell/Session.h"
 #include "support/FormFixture.h"
-#include "support/VirtualPad.h"
+#include "testkit/VirtualPad.h"
 #include "testkit/AnswerRows.h"
 #include "testkit/Slurp.h"
 

@@ -1,7 +1,7 @@
 // Game controllers for a machine that has none (and no /dev/uinput to make one): preloaded into
 // the unmodified game, this wraps SDL_Init and SDL_InitSubSystem and, once SDL's joystick layer
 // is up, plugs in a virtual controller through SDL's own virtual-joystick API
-// (support/VirtualPad.h). The test then works the pads by writing lines to the FIFO named by
+// (testkit/VirtualPad.h). The test then works the pads by writing lines to the FIFO named by
 // QB_PAD_FIFO:
 //
 //   down P B / up P B    button B of pad P (0 the first) goes down or comes up
@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/VirtualPad.h"
+#include "testkit/VirtualPad.h"
 
 namespace {
 
