@@ -9,13 +9,18 @@ set(QB_WEB_LINK
   -sALLOW_MEMORY_GROWTH=1
   # node 18 and newer cannot wait for a module compiled in the background.
   -sWASM_ASYNC_COMPILATION=0
-  --js-library ${CMAKE_SOURCE_DIR}/src/platform/web/Process.js)
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/Process.js")
 
 # qb-replay.js: the native driver's arguments, output, statuses and files, on the real file
 # system under node.
 target_link_options(qb-replay PRIVATE ${QB_WEB_LINK} -sNODERAWFS=1 -sEXIT_RUNTIME=1
                     -sENVIRONMENT=node
-                    --pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/NodeStandardInput.js)
+                    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/NodeStandardInput.js")
+
+# The programs and everything the page fetches go into one folder of their own (make web:
+# build-web/), which holds nothing else, so that it can be served as it is.
+set(QB_WEB_OUTPUT "${CMAKE_BINARY_DIR}" CACHE PATH "The folder the page and qb-replay.js are built into")
+set_target_properties(qb-replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QB_WEB_OUTPUT})
 
 # The data beside the programs, as beside the native ones: the pictures, sounds and names,
 # the catalogue of the messages, and the font cut to the characters used.
@@ -29,21 +34,55 @@ if(NOT QB_WEB_FULL_FONT MATCHES "ipagp\\.ttf$")
                       "which fontconfig does not find: ${QB_WEB_FULL_FONT}")
 endif()
 file(GLOB_RECURSE QB_WEB_TEXT_SOURCES CONFIGURE_DEPENDS src/*.cpp src/*.h)
-set(QB_WEB_FONT ${CMAKE_BINARY_DIR}/fonts/qb.ttf)
+set(QB_WEB_FONT ${QB_WEB_OUTPUT}/fonts/qb.ttf)
 add_custom_command(OUTPUT ${QB_WEB_FONT}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QB_WEB_OUTPUT}/fonts
   COMMAND ${QB_PYTHON} ${CMAKE_SOURCE_DIR}/web/cut-font.py ${QB_WEB_FULL_FONT} ${QB_WEB_FONT}
           ${CMAKE_SOURCE_DIR}
   DEPENDS ${CMAKE_SOURCE_DIR}/web/cut-font.py ${CMAKE_SOURCE_DIR}/po/ja.po
           ${CMAKE_SOURCE_DIR}/assets/dat/name.dat ${QB_WEB_TEXT_SOURCES}
   COMMENT "Cutting the font to the characters the game and its messages use")
-set(QB_JA_CATALOGUE ${CMAKE_BINARY_DIR}/locale/ja/LC_MESSAGES/qb.mo)
+set(QB_JA_CATALOGUE ${QB_WEB_OUTPUT}/locale/ja/LC_MESSAGES/qb.mo)
 add_custom_command(OUTPUT ${QB_JA_CATALOGUE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/locale/ja/LC_MESSAGES
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QB_WEB_OUTPUT}/locale/ja/LC_MESSAGES
   COMMAND ${QB_MSGFMT} --check -o ${QB_JA_CATALOGUE} ${CMAKE_SOURCE_DIR}/po/ja.po
   DEPENDS ${CMAKE_SOURCE_DIR}/po/ja.po
   COMMENT "Building the Japanese catalogue of the program's messages")
 add_custom_target(qb_web_data ALL DEPENDS ${QB_WEB_FONT} ${QB_JA_CATALOGUE}
-  COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/assets -DDST=${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/assets -DDST=${QB_WEB_OUTPUT}
           -P ${CMAKE_SOURCE_DIR}/cmake/CopyData.cmake)
 add_dependencies(qb-replay qb_web_data)
+
+# The page: the program (qb.js, qb.wasm) on the page's platform, and the page's own files. The
+# program pauses only where it waits for the page (input, a save reaching the storage), which
+# Asyncify lets it do in the middle of the game's code, a box's modal loop included.
+file(GLOB QB_PLATFORM_WEB CONFIGURE_DEPENDS src/platform/web/*.cpp)
+list(FILTER QB_PLATFORM_WEB EXCLUDE REGEX ".*/Process\\.cpp$")
+add_executable(qb src/WebMain.cpp src/shell/MessageLoop.cpp src/shell/Startup.cpp
+               ${QB_PLATFORM_WEB})
+target_link_libraries(qb PRIVATE qb_game qb_platform_core)
+set_target_properties(qb PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QB_WEB_OUTPUT})
+target_link_options(qb PRIVATE ${QB_WEB_LINK}
+  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=[qb_page_wait,qb_storage_written]" -sASYNCIFY_STACK_SIZE=65536
+  -sMODULARIZE=1 -sEXPORT_NAME=QB -sENVIRONMENT=web -sEXIT_RUNTIME=1
+  "-sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString]"
+  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_qb_utf8_from_sjis]"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/Page.js")
+set_property(TARGET qb APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/Page.js
+             ${CMAKE_SOURCE_DIR}/src/platform/web/Process.js)
+add_dependencies(qb qb_web_data)
+
+# The page's own files, the list of the data it fetches, and a compressed copy of everything
+# it fetches beside each file (gzip and brotli), which a server may send instead.
+set(QB_WEB_PAGE_FILES index.html qb-page.js qb-page.css)
+set(QB_WEB_STAMP ${CMAKE_BINARY_DIR}/web-page.stamp)
+add_custom_command(OUTPUT ${QB_WEB_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QB_WEB_PAGE_FILES} ${QB_WEB_OUTPUT}
+  COMMAND sh ${CMAKE_SOURCE_DIR}/web/finish.sh ${QB_WEB_OUTPUT}
+  COMMAND ${CMAKE_COMMAND} -E touch ${QB_WEB_STAMP}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/web
+  DEPENDS qb qb-replay qb_web_data ${CMAKE_SOURCE_DIR}/web/finish.sh
+          ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/qb-page.js
+          ${CMAKE_SOURCE_DIR}/web/qb-page.css
+  COMMENT "Placing the page, the list of its data and their compressed copies")
+add_custom_target(qb_web_page ALL DEPENDS ${QB_WEB_STAMP})

@@ -33,6 +33,7 @@ enum class FileFault {
   ReadScript,
   ReadDraws,
   UseReplayFolder,
+  KeepInBrowser,  // the page's files, in the browser's storage
 };
 
 struct FileProblem {

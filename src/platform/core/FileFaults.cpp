@@ -27,6 +27,7 @@ std::string_view FileProblem::FaultText() const {
     case FileFault::MakeScratchFolder: return Tr("cannot make the scratch folder");
     case FileFault::ReadScript: return Tr("cannot read the script");
     case FileFault::ReadDraws: return Tr("cannot read the draws file");
+    case FileFault::KeepInBrowser: return Tr("cannot keep the file in the browser's storage");
     case FileFault::UseReplayFolder: return Tr("cannot play in the folder");
   }
   return Tr("cannot use the file");

@@ -1,0 +1,762 @@
+// The page around the game: it checks that the browser can play, fetches the game's data,
+// restores the player's files from the browser's storage, takes the tab's lock, and then runs
+// the program (qb.js, qb.wasm), whose platform calls back into the object below for the
+// canvas, the input, the sound and the storage (src/platform/web/Page.js).
+'use strict';
+
+(function() {
+  const kPictureWidth = 512;
+  const kPictureHeight = 384;
+  // What the game reads, fetched before it starts (files.json, written by the build, lists them).
+  const kDataFolder = '/qb';
+  // Where the player's files are, in the program's file system and in the browser's storage.
+  const kSaveFolder = '/saves';
+  const kRecordingsFolder = kSaveFolder + '/replays/';
+  const kDatabase = 'qb';
+  const kStore = 'files';
+  const kChunkBytes = 64 * 1024;
+  // The lock a tab holds while it plays: one tab at a time plays against the player's files.
+  const kTabLock = 'qb-saves';
+  // A touch held this long without moving away is a right click; shorter, a left click.
+  const kLongPressMs = 500;
+  const kTouchSlop = 16;
+  // While a controller is connected its buttons are read this often (the browser sends no
+  // events for them), as the desktop reads a pad in use.
+  const kPadPollMs = 20;
+  const kStickRange = 32767;
+
+  const japanese = (navigator.languages && navigator.languages[0] || navigator.language || '')
+                       .toLowerCase().startsWith('ja');
+  // The page's own lines, said before the program (and its catalogue) can run, or beside it.
+  const kLines = {
+    served: ['This page must be served by a web server, not opened as a file: run `make web` ' +
+                 'in the game\'s folder and open http://127.0.0.1:8000/',
+             'このページはファイルとして開かず、ウェブサーバーから開いてください。ゲームのフォルダー' +
+                 'で `make web` を実行し、http://127.0.0.1:8000/ を開きます。'],
+    noWasm: ['This browser cannot run WebAssembly, which the game needs.',
+             'このブラウザーは WebAssembly を実行できないため、ゲームを遊べません。'],
+    download: ['Cannot download %1: %2', '%1 をダウンロードできません: %2'],
+    storage: ['Cannot open the browser\'s storage (%1): the game plays, but nothing it saves ' +
+                  'outlives this page.',
+              'ブラウザーの保存領域を開けません (%1)。ゲームは遊べますが、保存した内容はこのページを' +
+                  '閉じると失われます。'],
+    damaged: ['A stored file is damaged and was left out: %1', '保存されたファイルが壊れているため' +
+                  '読み込みませんでした: %1'],
+    ended: ['Q.B. has ended. Reload the page to play again.', 'Q.B. は終了しました。もう一度遊ぶには' +
+                'ページを再読み込みしてください。'],
+    failed: ['Q.B. stopped: %1', 'Q.B. が止まりました: %1'],
+    fullscreen: ['Fullscreen', '全画面'],
+    files: ['Your files', 'あなたのファイル'],
+    filesTitle: ['Play records and recordings (saved in this browser)',
+                 'プレイの記録と録画 (このブラウザーに保存)'],
+    noFiles: ['None yet.', 'まだありません。'],
+    noLock: ['This browser cannot tell its tabs apart; do not play in two at once.',
+             'このブラウザーはタブを区別できません。二つのタブで同時に遊ばないでください。'],
+  };
+  function say(name, ...values) {
+    let text = kLines[name][japanese ? 1 : 0];
+    values.forEach((v, i) => { text = text.replace('%' + (i + 1), v); });
+    return text;
+  }
+  function showLine(text) {
+    const line = document.getElementById('line');
+    line.textContent = text;
+    line.hidden = false;
+    console.error('qb: ' + text);
+  }
+
+  // --- The canvas ---------------------------------------------------------------------------
+
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('picture');
+  const context = canvas.getContext('2d', {alpha: false});
+  // The picture at its own size, which the canvas shows enlarged.
+  const picture = document.createElement('canvas');
+  picture.width = kPictureWidth;
+  picture.height = kPictureHeight;
+  const pictureContext = picture.getContext('2d', {alpha: false});
+  let scale = 0;
+
+  // The largest whole enlargement, in the screen's own pixels, that fits the stage.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = stage.clientWidth * ratio, height = stage.clientHeight * ratio;
+    const next = Math.max(1, Math.floor(Math.min(width / kPictureWidth, height / kPictureHeight)));
+    canvas.style.width = (kPictureWidth * next / ratio) + 'px';
+    canvas.style.height = (kPictureHeight * next / ratio) + 'px';
+    if (next === scale) return;
+    scale = next;
+    canvas.width = kPictureWidth * scale;
+    canvas.height = kPictureHeight * scale;
+    context.imageSmoothingEnabled = false;
+    // At once, from the last picture; the program draws it anew, a box crisp, at its next frame.
+    context.drawImage(picture, 0, 0, canvas.width, canvas.height);
+  }
+  new ResizeObserver(fit).observe(stage);
+  window.addEventListener('resize', fit);
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch((e) => console.error('qb: no fullscreen: ' + e.message));
+    }
+  }
+  const fullscreenButton = document.getElementById('fullscreen');
+  fullscreenButton.textContent = say('fullscreen');
+  fullscreenButton.addEventListener('click', () => { toggleFullscreen(); canvas.focus(); });
+
+  // --- Input --------------------------------------------------------------------------------
+
+  // The queue the program takes from: fields as WebWindow.cpp reads them.
+  const kMouseDown = 1, kMouseUp = 2, kMouseMove = 3, kMouseLeave = 4, kKeyDown = 5,
+        kCloseAsked = 6, kPadButton = 7, kPadAxis = 8, kPadGone = 9;
+  const queue = [];
+  let sleeper = null;  // the program's wait: its wake-up and its timer
+  function wake() {
+    if (!sleeper) return;
+    const {wakeUp, timer} = sleeper;
+    sleeper = null;
+    clearTimeout(timer);
+    wakeUp(0);
+  }
+  function push(kind, fields, key) {
+    const all = [kind, 0, 0, 0, 0, 0, 0, 0];
+    Object.entries(fields || {}).forEach(([i, v]) => { all[i] = v; });
+    queue.push({fields: all, key: key || ''});
+    wake();
+  }
+
+  // The picture pixel under a point of the page; none off the picture.
+  function pixelAt(event) {
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) * kPictureWidth / box.width);
+    const y = Math.floor((event.clientY - box.top) * kPictureHeight / box.height);
+    if (x < 0 || y < 0 || x >= kPictureWidth || y >= kPictureHeight) return null;
+    return {x, y};
+  }
+  function click(at, button) {
+    push(kMouseMove, {1: at.x, 2: at.y});
+    push(kMouseDown, {1: at.x, 2: at.y, 3: button});
+    push(kMouseUp, {1: at.x, 2: at.y, 3: button});
+  }
+
+  let touch = null;  // the touch held now: where it began, and its long-press timer
+  canvas.addEventListener('pointerdown', (event) => {
+    sound.start();
+    canvas.focus();
+    const at = pixelAt(event);
+    if (!at) return;
+    event.preventDefault();
+    if (event.pointerType === 'touch') {
+      if (touch) clearTimeout(touch.timer);
+      touch = {at, x: event.clientX, y: event.clientY, id: event.pointerId,
+               timer: setTimeout(() => { click(touch.at, 2); touch = null; }, kLongPressMs)};
+      return;
+    }
+    // Buttons 0, 1 and 2 are the left, middle and right ones, as the program numbers them.
+    if (event.button > 2) return;
+    push(kMouseMove, {1: at.x, 2: at.y});
+    push(kMouseDown, {1: at.x, 2: at.y, 3: event.button});
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    if (event.pointerType === 'touch') {
+      if (touch && touch.id === event.pointerId) {
+        clearTimeout(touch.timer);
+        click(touch.at, 0);
+        touch = null;
+      }
+      return;
+    }
+    const at = pixelAt(event);
+    if (at && event.button <= 2) push(kMouseUp, {1: at.x, 2: at.y, 3: event.button});
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    if (event.pointerType === 'touch') {
+      // A touch that wanders off is neither a tap nor a long press.
+      if (touch && Math.hypot(event.clientX - touch.x, event.clientY - touch.y) > kTouchSlop) {
+        clearTimeout(touch.timer);
+        touch = null;
+      }
+      return;
+    }
+    const at = pixelAt(event);
+    if (at) push(kMouseMove, {1: at.x, 2: at.y});
+    else push(kMouseLeave);
+  });
+  canvas.addEventListener('pointerleave', (event) => {
+    if (event.pointerType !== 'touch') push(kMouseLeave);
+  });
+  canvas.addEventListener('pointercancel', () => {
+    if (touch) clearTimeout(touch.timer);
+    touch = null;
+  });
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  // The name the program knows a key by: a letter or a digit of the main keys by what it
+  // writes on the player's layout, every other key by its place.
+  function keyName(event) {
+    const k = event.key || '';
+    if (!event.code.startsWith('Numpad') && k.length === 1) {
+      if (/[a-z]/i.test(k)) return 'Key' + k.toUpperCase();
+      if (/[0-9]/.test(k)) return 'Digit' + k;
+    }
+    return event.code;
+  }
+  window.addEventListener('keydown', (event) => {
+    // The browser's own shortcuts stay the browser's.
+    if (event.ctrlKey || event.metaKey) return;
+    sound.start();
+    if (event.code === 'F11' || (event.altKey && (event.code === 'Enter' ||
+                                                  event.code === 'NumpadEnter'))) {
+      event.preventDefault();
+      if (!event.repeat) toggleFullscreen();
+      return;
+    }
+    if (event.altKey) return;
+    // Only what is aimed at the game: a key in the files list or on a button is the page's.
+    if (event.target !== document.body && event.target !== canvas) return;
+    event.preventDefault();
+    push(kKeyDown, {4: event.repeat ? 1 : 0, 5: event.shiftKey ? 1 : 0}, keyName(event));
+  });
+
+  // Controllers in the browser's standard layout: their buttons' changes and the left stick.
+  const pads = new Map();  // by the pad's index: what was last read of it
+  let padsSeen = false;
+  window.addEventListener('gamepadconnected', () => { padsSeen = true; });
+  function readPads() {
+    if (!padsSeen || !navigator.getGamepads) return;
+    const now = new Set();
+    for (const pad of navigator.getGamepads()) {
+      if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+      now.add(pad.index);
+      const was = pads.get(pad.index) || {buttons: [], axes: [0, 0]};
+      const buttons = pad.buttons.map((b) => b.pressed);
+      buttons.forEach((down, i) => {
+        if (down !== !!was.buttons[i]) push(kPadButton, {3: i, 6: pad.index, 7: down ? 1 : 0});
+      });
+      const axes = [0, 1].map((i) => Math.round((pad.axes[i] || 0) * kStickRange));
+      axes.forEach((value, i) => {
+        if (value !== was.axes[i]) push(kPadAxis, {3: i, 6: pad.index, 7: value});
+      });
+      pads.set(pad.index, {buttons, axes});
+    }
+    for (const index of [...pads.keys()]) {
+      if (!now.has(index)) {
+        pads.delete(index);
+        push(kPadGone, {6: index});
+      }
+    }
+  }
+
+  // --- Sound --------------------------------------------------------------------------------
+
+  // Web Audio, started on the player's first click or key, as browsers require; each channel
+  // plays its waves one after another. Resting (suspended) once everything has played.
+  const sound = (function() {
+    const AudioContextType = window.AudioContext || window.webkitAudioContext;
+    let audio = null;
+    const waves = new Map();
+    let nextWave = 1;
+    const channelEnds = new Map();  // by channel: when what is queued there ends
+    const channelSources = new Map();
+    let playingUntil = 0;
+    return {
+      available: () => !!AudioContextType,
+      start() {
+        if (!AudioContextType) return;
+        if (!audio) {
+          try {
+            audio = new AudioContextType();
+          } catch (e) {
+            console.error('qb: no sound: ' + e.message);
+            return;
+          }
+        }
+        if (audio.state === 'suspended') audio.resume().catch(() => {});
+      },
+      wave(planar, frames, channels, rate) {
+        const id = nextWave++;
+        waves.set(id, {planar: planar.slice(), frames, channels, rate, buffer: null});
+        return id;
+      },
+      release(id) { waves.delete(id); },
+      play(channel, id, clear, times) {
+        const wave = waves.get(id);
+        // Before the player's first click or key the browser lets nothing sound.
+        if (!wave || !audio || wave.frames === 0) return;
+        if (!wave.buffer) {
+          wave.buffer = audio.createBuffer(wave.channels, wave.frames, wave.rate);
+          for (let c = 0; c < wave.channels; ++c)
+            wave.buffer.copyToChannel(wave.planar.subarray(c * wave.frames, (c + 1) * wave.frames), c);
+        }
+        if (audio.state === 'suspended') audio.resume().catch(() => {});
+        if (clear) {
+          for (const s of channelSources.get(channel) || []) s.stop();
+          channelSources.set(channel, []);
+          channelEnds.set(channel, 0);
+        }
+        let at = Math.max(audio.currentTime, channelEnds.get(channel) || 0);
+        const sources = (channelSources.get(channel) || []).filter((s) => s.qbEnd > audio.currentTime);
+        for (let i = 0; i < times; ++i) {
+          const source = audio.createBufferSource();
+          source.buffer = wave.buffer;
+          source.connect(audio.destination);
+          source.start(at);
+          at += wave.buffer.duration;
+          source.qbEnd = at;
+          sources.push(source);
+        }
+        channelSources.set(channel, sources);
+        channelEnds.set(channel, at);
+        playingUntil = Math.max(playingUntil, at);
+      },
+      rest() {
+        // A moment after the last sound, so that its tail is heard out.
+        if (audio && audio.state === 'running' && audio.currentTime > playingUntil + 0.5)
+          audio.suspend().catch(() => {});
+      },
+    };
+  })();
+
+  // --- The player's files in the browser's storage -------------------------------------------
+
+  // Each file of the save folder in chunks of kChunkBytes, keyed [path, number]: a recording
+  // that grows by a line rewrites only its last chunk.
+  const storage = (function() {
+    let db = null;
+    const known = new Map();  // path -> what storage holds of it: {node, size, stamp, chunks}
+    let recordingWritten = false;
+    let failure = null;
+    let program = null;
+
+    function openDatabase() {
+      return new Promise((resolve, reject) => {
+        let request;
+        try {
+          request = indexedDB.open(kDatabase, 1);
+        } catch (e) {
+          reject(e);
+          return;
+        }
+        request.onupgradeneeded = () => request.result.createObjectStore(kStore);
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+        request.onblocked = () => reject(new Error('the storage is held by an older page'));
+      });
+    }
+
+    // Every file stored, whole: [{path, bytes}], and the keys that hold no file.
+    function readAll() {
+      return new Promise((resolve, reject) => {
+        const files = new Map(), damaged = [];
+        const request = db.transaction(kStore, 'readonly').objectStore(kStore).openCursor();
+        request.onsuccess = () => {
+          const cursor = request.result;
+          if (!cursor) {
+            resolve({files, damaged});
+            return;
+          }
+          const key = cursor.key, value = cursor.value;
+          const fine = Array.isArray(key) && key.length === 2 && typeof key[0] === 'string' &&
+                       key[0].startsWith(kSaveFolder + '/') && !key[0].includes('/../') &&
+                       Number.isInteger(key[1]) && value instanceof Uint8Array;
+          if (!fine) {
+            damaged.push(String(key));
+          } else {
+            if (!files.has(key[0])) files.set(key[0], []);
+            files.get(key[0]).push(value);
+          }
+          cursor.continue();
+        };
+        request.onerror = () => reject(request.error);
+      });
+    }
+
+    function nodeOf(path) {
+      try {
+        return program.FS.lookupPath(path).node;
+      } catch (e) {
+        return null;
+      }
+    }
+
+    // The files of the save folder as they stand in the program's file system.
+    function walk(folder, into) {
+      const FS = program.FS;
+      for (const name of FS.readdir(folder)) {
+        if (name === '.' || name === '..') continue;
+        const path = folder + '/' + name;
+        const node = nodeOf(path);
+        if (!node) continue;
+        if (FS.isDir(node.mode)) walk(path, into);
+        else if (FS.isFile(node.mode)) into.set(path, node);
+      }
+      return into;
+    }
+
+    // Writes what changed since the last time into the storage, in one transaction. `done`
+    // is called once the storage holds it, or has refused it (the failure is kept for the
+    // game to say); at once while the page is being left, which leaves no time to wait.
+    function sync(done) {
+      if (!db || !program) {
+        done();
+        return;
+      }
+      recordingWritten = false;
+      const now = walk(kSaveFolder, new Map());
+      const puts = [], removed = [], next = new Map();
+      for (const [path, node] of now) {
+        const size = node.usedBytes || 0;
+        const contents = node.contents || new Uint8Array(0);
+        const was = known.get(path);
+        const chunks = Math.max(1, Math.ceil(size / kChunkBytes));
+        let from = 0;
+        if (was && was.node === node && was.stamp === node.timestamp && was.size === size) {
+          next.set(path, was);
+          continue;
+        }
+        if (was && was.node === node && size >= was.size) from = Math.floor(was.size / kChunkBytes);
+        for (let i = from; i < chunks; ++i) {
+          const end = Math.min(size, (i + 1) * kChunkBytes);
+          puts.push([[path, i], contents.slice(i * kChunkBytes, end)]);
+        }
+        if (was && was.chunks > chunks) removed.push(IDBKeyRange.bound([path, chunks], [path, Infinity]));
+        next.set(path, {node, size, stamp: node.timestamp, chunks});
+      }
+      for (const path of known.keys()) {
+        if (!now.has(path)) removed.push(IDBKeyRange.bound([path, 0], [path, Infinity]));
+      }
+      if (puts.length === 0 && removed.length === 0) {
+        done();
+        return;
+      }
+      const named = puts.length ? puts[0][0][0] : [...known.keys()].find((p) => !now.has(p));
+      let finished = false;
+      const finish = () => {
+        if (!finished) {
+          finished = true;
+          done();
+        }
+      };
+      try {
+        const transaction = db.transaction(kStore, 'readwrite', {durability: 'strict'});
+        const store = transaction.objectStore(kStore);
+        for (const range of removed) store.delete(range);
+        for (const [key, bytes] of puts) store.put(bytes, key);
+        transaction.oncomplete = () => {
+          known.clear();
+          for (const [path, state] of next) known.set(path, state);
+          finish();
+        };
+        transaction.onabort = transaction.onerror = () => {
+          const error = transaction.error || {name: 'Error', message: 'the storage refused'};
+          failure = {reason: error.name + ': ' + error.message, path: named};
+          console.error('qb: cannot keep ' + named + ' in the browser\'s storage: ' +
+                        error.name + ': ' + error.message);
+          finish();
+        };
+      } catch (e) {
+        failure = {reason: e.name + ': ' + e.message, path: named};
+        console.error('qb: cannot keep ' + named + ' in the browser\'s storage: ' + e.message);
+        finish();
+        return;
+      }
+      if (page.leaving) finish();
+    }
+
+    return {
+      async open() {
+        try {
+          db = await openDatabase();
+          return await readAll();
+        } catch (e) {
+          db = null;
+          showLine(say('storage', (e && e.name ? e.name + ': ' : '') + (e && e.message || e)));
+          return {files: new Map(), damaged: []};
+        }
+      },
+      // Puts the stored files into the program's file system before it starts.
+      restore(FS, stored) {
+        FS.mkdirTree(kSaveFolder);
+        for (const [path, chunks] of stored.files) {
+          const size = chunks.reduce((n, c) => n + c.length, 0);
+          const bytes = new Uint8Array(size);
+          let at = 0;
+          for (const c of chunks) {
+            bytes.set(c, at);
+            at += c.length;
+          }
+          FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+          FS.writeFile(path, bytes);
+          const node = FS.lookupPath(path).node;
+          known.set(path, {node, size, stamp: node.timestamp, chunks: chunks.length});
+        }
+        for (const key of stored.damaged) showLine(say('damaged', key));
+      },
+      attach(module) { program = module; },
+      // A file was written: a save is kept before the game goes on, a recording's line with
+      // the next save or before the game waits for input.
+      written(path, done) {
+        if (path.startsWith(kRecordingsFolder)) {
+          recordingWritten = true;
+          done();
+          return;
+        }
+        sync(done);
+      },
+      // Before the game waits for input: what the last step wrote of its recording.
+      beforeWait(done) {
+        if (recordingWritten) sync(done);
+        else done();
+      },
+      // Whatever is left unkept, at the end.
+      flush(done) { sync(done || (() => {})); },
+      takeFailure() {
+        const f = failure;
+        failure = null;
+        return f;
+      },
+      list() {
+        return program ? [...walk(kSaveFolder, new Map()).keys()].sort() : [];
+      },
+    };
+  })();
+
+  // --- The page as the program sees it (Module.page) ----------------------------------------
+
+  const page = {
+    leaving: false,
+    tabRefused: false,
+    sound,
+    storage,
+    wait(timeoutMs, wakeUp) {
+      readPads();
+      if (queue.length || page.leaving) {
+        wakeUp(0);
+        return;
+      }
+      storage.beforeWait(() => {
+        if (queue.length || page.leaving) {
+          wakeUp(0);
+          return;
+        }
+        const wait = padsSeen ? Math.min(timeoutMs, kPadPollMs) : timeoutMs;
+        sleeper = {wakeUp, timer: setTimeout(() => {
+          sleeper = null;
+          wakeUp(0);
+        }, wait)};
+      });
+    },
+    take() { return queue.shift() || null; },
+    title(text) { document.title = text; },
+    icon(rgba, width, height) {
+      const c = document.createElement('canvas');
+      c.width = width;
+      c.height = height;
+      c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      const link = document.createElement('link');
+      link.rel = 'icon';
+      link.href = c.toDataURL('image/png');
+      document.head.appendChild(link);
+    },
+    show(heap, at, width, height, parts) {
+      const pixels = new ImageData(new Uint8ClampedArray(heap.buffer, at, width * height * 4),
+                                   width, height);
+      for (let i = 0; i < parts.length; i += 4) {
+        const x = parts[i], y = parts[i + 1], w = parts[i + 2], h = parts[i + 3];
+        pictureContext.putImageData(pixels, 0, 0, x, y, w, h);
+        context.drawImage(picture, x, y, w, h, x * scale, y * scale, w * scale, h * scale);
+      }
+    },
+    overlay(heap, at, width, height, x, y) {
+      context.putImageData(new ImageData(new Uint8ClampedArray(heap.buffer, at, width * height * 4),
+                                         width, height), x, y);
+    },
+    scale() { return scale; },
+  };
+
+  // Leaving the page closes the game as the window's close does; merely hiding it does not.
+  window.addEventListener('pagehide', () => {
+    if (page.leaving) return;
+    page.leaving = true;
+    push(kCloseAsked);
+    storage.flush();
+  });
+
+  // --- The player's files for download ------------------------------------------------------
+
+  const filesButton = document.getElementById('files-button');
+  const filesPanel = document.getElementById('files');
+  filesButton.textContent = say('files');
+  document.getElementById('files-title').textContent = say('filesTitle');
+  function download(name, bytes, type) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], {type}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+  // A play record is code page 932, as the desktop writes it; it is offered as UTF-8 text.
+  function recordAsUtf8(bytes) {
+    const M = page.program;
+    const at = M._malloc(bytes.length + 1);
+    M.HEAPU8.set(bytes, at);
+    const text = M._qb_utf8_from_sjis(at, bytes.length);
+    M._free(at);
+    const utf8 = M.UTF8ToString(text);
+    M._free(text);
+    return utf8;
+  }
+  function listFiles() {
+    const list = document.getElementById('files-list');
+    list.textContent = '';
+    const FS = page.program && page.program.FS;
+    const paths = storage.list();
+    const records = paths.filter((p) => /^\/saves\/[^/]+\.txt$/.test(p));
+    const sessions = paths.filter((p) => p.startsWith(kRecordingsFolder) && p.endsWith('.script'));
+    for (const path of records) {
+      const name = path.substring(path.lastIndexOf('/') + 1);
+      const item = document.createElement('li');
+      const link = document.createElement('a');
+      link.href = '#';
+      link.textContent = name;
+      link.addEventListener('click', (e) => {
+        e.preventDefault();
+        download(name, recordAsUtf8(FS.readFile(path)), 'text/plain;charset=utf-8');
+      });
+      item.appendChild(link);
+      list.appendChild(item);
+    }
+    for (const script of sessions.reverse()) {
+      const stem = script.substring(kRecordingsFolder.length, script.length - '.script'.length);
+      const item = document.createElement('li');
+      for (const suffix of ['.script', '.draws']) {
+        const path = kRecordingsFolder + stem + suffix;
+        if (!paths.includes(path)) continue;
+        const link = document.createElement('a');
+        link.href = '#';
+        link.textContent = stem + suffix;
+        link.addEventListener('click', (e) => {
+          e.preventDefault();
+          download(stem + suffix, FS.readFile(path), 'text/plain;charset=utf-8');
+        });
+        item.appendChild(link);
+        item.appendChild(document.createTextNode(' '));
+      }
+      list.appendChild(item);
+    }
+    if (!list.children.length) list.textContent = say('noFiles');
+  }
+  filesButton.addEventListener('click', () => {
+    filesPanel.hidden = !filesPanel.hidden;
+    filesButton.setAttribute('aria-expanded', String(!filesPanel.hidden));
+    if (!filesPanel.hidden) listFiles();
+  });
+
+  // --- Start --------------------------------------------------------------------------------
+
+  function fetchBytes(name) {
+    return fetch(name).then((response) => {
+      if (!response.ok) throw new Error(name + '\u0000' + response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
+    }, (e) => {
+      throw new Error(name + '\u0000' + e.message);
+    });
+  }
+  function failedDownload(e) {
+    const [name, why] = String(e.message).split('\u0000');
+    showLine(say('download', name, why || e.message));
+  }
+
+  // Holds the tab's lock for as long as the page lives; says whether it was had.
+  function takeTabLock() {
+    if (!navigator.locks) {
+      console.error('qb: ' + say('noLock'));
+      return Promise.resolve(true);
+    }
+    return new Promise((resolve) => {
+      navigator.locks.request(kTabLock, {ifAvailable: true}, (lock) => {
+        resolve(!!lock);
+        // Kept until the page goes: the browser lets it go with the page.
+        return lock ? new Promise(() => {}) : undefined;
+      }).catch((e) => {
+        console.error('qb: ' + say('noLock') + ' (' + e.message + ')');
+        resolve(true);
+      });
+    });
+  }
+
+  async function start() {
+    if (location.protocol === 'file:') {
+      showLine(say('served'));
+      return;
+    }
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      showLine(say('noWasm'));
+      return;
+    }
+    fit();
+    const held = await takeTabLock();
+    page.tabRefused = !held;
+    let manifest, data, wasm;
+    try {
+      manifest = JSON.parse(new TextDecoder().decode(await fetchBytes('files.json')));
+      [wasm, ...data] = await Promise.all(['qb.wasm', ...manifest.files].map(fetchBytes));
+    } catch (e) {
+      failedDownload(e);
+      return;
+    }
+    // The refused tab touches none of the player's files.
+    const stored = held ? await storage.open() : {files: new Map(), damaged: []};
+    if (typeof QB !== 'function') {
+      try {
+        await new Promise((resolve, reject) => {
+          const script = document.createElement('script');
+          script.src = 'qb.js';
+          script.onload = resolve;
+          script.onerror = () => reject(new Error('qb.js\u0000' + (japanese ? '読み込めません' : 'cannot load')));
+          document.head.appendChild(script);
+        });
+      } catch (e) {
+        failedDownload(e);
+        return;
+      }
+    }
+    const module = QB({
+      page,
+      wasmBinary: wasm,
+      preRun: [(M) => {
+        const FS = M.FS;
+        manifest.files.forEach((name, i) => {
+          const path = kDataFolder + '/' + name;
+          FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+          FS.writeFile(path, new Uint8Array(data[i]));
+        });
+        if (held) storage.restore(FS, stored);
+      }],
+      onRuntimeInitialized() {
+        page.program = this;
+        storage.attach(this);
+      },
+      print: (text) => console.log(text),
+      printErr: (text) => console.error(text),
+      onExit: (status) => {
+        storage.flush();
+        if (!page.leaving) showLine(say('ended'));
+        console.log('qb: ended with status ' + status);
+      },
+      onAbort: (what) => showLine(say('failed', what)),
+    });
+    // The factory hands back the program, which says when it is ready.
+    (module.ready || Promise.resolve(module)).then((M) => {
+      page.program = M;
+      storage.attach(M);
+    }, (e) => showLine(say('failed', e && e.message || e)));
+    canvas.focus();
+  }
+
+  start();
+})();
