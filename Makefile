@@ -2,7 +2,7 @@
 # fresh Debian 12 machine.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test check bench deps test-deps build build-test build-release assets clean package lint
+.PHONY: run test check bench deps test-deps build build-test build-release assets clean package lint web web-build
 
 # Only what the game needs to be built and played.
 deps:
@@ -37,14 +37,30 @@ build-release:
 	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQB_WERROR=ON -DQB_BENCH=ON
 	cmake --build build-release -j $(JOBS)
 
-test: build-test
+test: build-test web-build
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
-# Every test of the same build that needs no window (the labels unit and slow; window is the
-# rest): the loop to run before a commit, in a quarter of a minute on a machine of several
-# cores. ctest -L unit runs the quick ones alone; docs/HACKING.md has the other loops.
+# Every test of the same build that needs no window nor the browser's build (the labels unit
+# and slow; window and web are the rest): the loop to run before a commit, in a quarter of a
+# minute on a machine of several cores. ctest -L unit runs the quick ones alone; ctest -L web
+# the browser's, after make web-build; docs/HACKING.md has the other loops.
 check: build-test
-	cd build-test && ctest --output-on-failure -j $(JOBS) -LE window
+	cd build-test && ctest --output-on-failure -j $(JOBS) -LE 'window|web'
+
+# The browser's build, offline, with Debian's emscripten: the page and qb-replay.js in
+# build-web/, a static folder that any web server can serve as it is (its build files are in
+# build-web/.build). `make web` serves it at http://127.0.0.1:$(PORT)/ until stopped.
+PORT ?= 8000
+WEB_PYTHON := /usr/bin/python3
+web-build:
+	bash scripts/install-deps.sh --web
+	emcmake cmake -S . -B build-web/.build -DCMAKE_BUILD_TYPE=Release -DQB_TESTS=OFF \
+	  -DQB_WEB_FREETYPE=$(CURDIR)/build-web-deps/freetype -DQB_WEB_OUTPUT=$(CURDIR)/build-web \
+	  -DQB_PYTHON=$(WEB_PYTHON) >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build build-web/.build -j $(JOBS)
+
+web: web-build
+	$(WEB_PYTHON) web/serve.py build-web $(PORT)
 
 # The benchmarks, each against a plain memcpy of one frame measured in the same run, then the
 # resource figures of the real game against a minimal SDL program, under an Xvfb and a headless
@@ -104,4 +120,4 @@ assets: build
 
 # The build folders, and nothing a player left in them (scripts/clean.sh says what it keeps).
 clean:
-	bash scripts/clean.sh build build-test build-release build-bench build-fuzz build-package build-lint
+	bash scripts/clean.sh build build-test build-release build-bench build-fuzz build-package build-lint build-web

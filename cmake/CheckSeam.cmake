@@ -4,7 +4,9 @@
 # runs in the window, in qb-replay and in the tests. And src/platform/desktop/ holds nothing
 # else: each of its files includes one of those libraries, itself or through one of the
 # folder's own headers that does (a header, or else the .cpp of its name), so that code needing
-# none of them lives where qb-replay and the tests can have it without SDL.
+# none of them lives where qb-replay and the tests can have it without SDL. The same for the
+# browser: emscripten's headers only in src/platform/web/, and neither of the two platform
+# folders includes the other, nor anything of the game the other's headers.
 #
 # And the folders' includes run one way: the entry and its modes (watch/) -> shell/ -> replay/
 # -> platform/, with game/, view/ and storage/ holding the form's methods by concern and seeing
@@ -16,14 +18,23 @@ if(NOT ROOT)
   message(FATAL_ERROR "CheckSeam.cmake needs -DROOT=<the source tree>")
 endif()
 set(library_include "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|X11/|wayland-)")
+set(browser_include "^[ \t]*#[ \t]*include[ \t]*[<\"]emscripten")
 set(desktop_include "^[ \t]*#[ \t]*include[ \t]*\"(platform/desktop/[^\"]+)\"")
 file(GLOB_RECURSE sources "${ROOT}/src/*.cpp" "${ROOT}/src/*.h" "${ROOT}/tools/*.cpp"
      "${ROOT}/tools/*.h")
 set(offenders "")
+set(browser_offenders "")
 set(desktop "")  # the files of src/platform/desktop/, as paths inside src/
 set(reaching "")  # those of them known to include a desktop library
 foreach(source IN LISTS sources)
   file(RELATIVE_PATH relative "${ROOT}" "${source}")
+  if(NOT relative MATCHES "^src/platform/web/")
+    file(STRINGS "${source}" browser REGEX "${browser_include}")
+    foreach(line IN LISTS browser)
+      string(STRIP "${line}" line)
+      list(APPEND browser_offenders "${relative}: ${line}")
+    endforeach()
+  endif()
   file(STRINGS "${source}" includes REGEX "${library_include}")
   if(relative MATCHES "^src/(platform/desktop/.*)")
     set(inside "${CMAKE_MATCH_1}")
@@ -87,7 +98,11 @@ set(direction_rules
   "^src/platform/" "^(shell|game|view|storage|replay|watch)/" ""
   "The platform includes nothing of the game above it"
   "^src/shell/" "^watch/" ""
-  "shell/ includes nothing of the program's modes above it (watch/)")
+  "shell/ includes nothing of the program's modes above it (watch/)"
+  "^src/platform/web/" "^platform/desktop/" ""
+  "The browser's platform includes nothing of the desktop's"
+  "^src/(platform/(core|headless|desktop)|shell|game|view|storage|replay|watch)/" "^platform/web/" ""
+  "Only the browser's platform and the page's entry include of src/platform/web/")
 set(quoted_include "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
 set(direction_said "")
 list(LENGTH direction_rules rule_entries)
@@ -126,6 +141,10 @@ set(said "${direction_said}")
 if(offenders)
   list(JOIN offenders "\n  " listed)
   string(APPEND said "A desktop library included outside src/platform/desktop/:\n  ${listed}\n")
+endif()
+if(browser_offenders)
+  list(JOIN browser_offenders "\n  " listed)
+  string(APPEND said "emscripten included outside src/platform/web/:\n  ${listed}\n")
 endif()
 if(strays)
   list(JOIN strays "\n  " listed)

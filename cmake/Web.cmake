@@ -2,8 +2,10 @@
 # the replay driver for node, in one static folder that any web server can serve as it is.
 
 # The browser's own process (no signals, the page's folder) in place of the desktop's.
-target_sources(qb_platform_core PRIVATE src/platform/web/Process.cpp)
-set_source_files_properties(src/platform/core/Process.cpp PROPERTIES HEADER_FILE_ONLY ON)
+target_sources(qb_platform_core PRIVATE src/platform/web/Process.cpp
+               src/platform/web/WebMessages.cpp)
+set_source_files_properties(src/platform/core/Process.cpp src/platform/core/GettextMessages.cpp
+                            PROPERTIES HEADER_FILE_ONLY ON)
 
 set(QB_WEB_LINK
   -sALLOW_MEMORY_GROWTH=1
@@ -57,7 +59,7 @@ add_dependencies(qb-replay qb_web_data)
 # program pauses only where it waits for the page (input, a save reaching the storage), which
 # Asyncify lets it do in the middle of the game's code, a box's modal loop included.
 file(GLOB QB_PLATFORM_WEB CONFIGURE_DEPENDS src/platform/web/*.cpp)
-list(FILTER QB_PLATFORM_WEB EXCLUDE REGEX ".*/Process\\.cpp$")
+list(FILTER QB_PLATFORM_WEB EXCLUDE REGEX ".*/(Process|WebMessages)\\.cpp$")
 add_executable(qb src/WebMain.cpp src/shell/MessageLoop.cpp src/shell/Startup.cpp
                ${QB_PLATFORM_WEB})
 target_link_libraries(qb PRIVATE qb_game qb_platform_core)

@@ -21,6 +21,7 @@ test_packages=(
   xvfb xdotool x11-utils
   sway wayvnc grim nlohmann-json3-dev
 )
+web=0
 for flag in "$@"; do
   case "$flag" in
     --test) packages+=("${test_packages[@]}") ;;
@@ -36,7 +37,15 @@ for flag in "$@"; do
     # `make package` computes the package's dependencies with dpkg-shlibdeps, which finds the
     # binaries with file(1).
     --package) packages+=(dpkg-dev file) ;;
-    *) echo "install-deps: unknown option $flag (--test, --bench, --fuzz, --lint, --package)" >&2
+    # The browser's build (`make web`, and `make test`, which tests it): Debian's emscripten,
+    # the tools that cut the font, compress the page's files and fetch FreeType's source
+    # package, the browser, and node's package manager for the page's tests; a node and npm of
+    # another origin than Debian's (installed by hand) serve as well.
+    --web) packages+=(emscripten python3 python3-fonttools brotli gzip fontconfig dpkg-dev
+                      xz-utils chromium)
+           command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+           web=1 ;;
+    *) echo "install-deps: unknown option $flag (--test, --bench, --fuzz, --lint, --package, --web)" >&2
        exit 2 ;;
   esac
 done
@@ -47,7 +56,25 @@ for p in "${packages[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 
+# After the packages, what the browser's build makes of them: FreeType for WebAssembly from
+# Debian's source package, and the page's test driver from npm, as locked.
+web_parts() {
+  [[ $web == 1 ]] || return 0
+  local root
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  bash "$root/scripts/web-freetype.sh" "$root/build-web-deps/freetype"
+  local stamp=$root/tests/web/node_modules/.qb-installed-lock
+  # A stamp of the lock it was installed from, kept inside node_modules: a folder half gone
+  # or installed from another lock is installed again.
+  if ! cmp -s "$root/tests/web/package-lock.json" "$stamp" ||
+     [[ ! -f $root/tests/web/node_modules/playwright-core/package.json ]]; then
+    (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$root/tests/web/package-lock.json" "$stamp"
+  fi
+}
+
 if [[ ${#missing[@]} -eq 0 ]]; then
+  web_parts
   exit 0
 fi
 
@@ -66,3 +93,4 @@ export DEBIAN_FRONTEND=noninteractive
 wait_for_lock=(-o DPkg::Lock::Timeout=600)
 "${as_root[@]}" apt-get "${wait_for_lock[@]}" update -qq
 "${as_root[@]}" apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+web_parts

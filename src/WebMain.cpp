@@ -10,9 +10,11 @@
 #include "platform/Page.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
+#include "platform/Settings.h"
 #include "platform/Window.h"
 #include "shell/MessageLoop.h"
 #include "shell/PictureSize.h"
+#include "shell/PlayerChoices.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
 
@@ -31,7 +33,10 @@ int main() {
   try {
     const GameFolders folders = PageFolders();
     const std::optional<std::string> folderError = MakePlayerFolder(folders);
+    // The sound's level and mute, kept with the player's files.
+    SettingsFile settings(folders, CurrentFolderEnvironment());
     Desktop desktop(kGameTitle, kPictureWidth, kPictureHeight);
+    PlayerChoices choices(settings, desktop.Mixer());
     ShowWindowIcon(desktop, folders);
     SystemClock clock;
     ClockSeededRandom random;
@@ -41,7 +46,7 @@ int main() {
     Session session({desktop.Mixer(), desktop.ModalDialogs(), clock, random, folders},
                     RecordingPlaceOf(kRecord, folders), &desktop.MainWindow());
     SayWhyNotRecorded(session);
-    return PlayUntilClosed(desktop, session);
+    return PlayUntilClosed(desktop, session, choices);
   } catch (const std::exception& e) {
     return SayWhyItEnded(e);
   }

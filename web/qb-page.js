@@ -322,7 +322,14 @@
   // --- The player's files in the browser's storage -------------------------------------------
 
   // Each file of the save folder in chunks of kChunkBytes, keyed [path, number]: a recording
-  // that grows by a line rewrites only its last chunk.
+  // that grows by a line rewrites only its last chunk. A change is a list of puts (a chunk's
+  // bytes) and cuts (a file's chunks from a number on removed; from 0, the file).
+  //
+  // The page cannot wait for the storage while it is being left (pagehide), and a browser may
+  // drop what is still being written then: what the close writes goes to the storage and, as
+  // well, to a journal in the page's synchronous storage (localStorage), which the next start
+  // puts into the storage before anything else.
+  const kJournal = 'qb-journal';
   const storage = (function() {
     let db = null;
     const known = new Map();  // path -> what storage holds of it: {node, size, stamp, chunks}
@@ -346,7 +353,7 @@
       });
     }
 
-    // Every file stored, whole: [{path, bytes}], and the keys that hold no file.
+    // Every file stored: path -> Map(number -> bytes), and the keys that hold no file.
     function readAll() {
       return new Promise((resolve, reject) => {
         const files = new Map(), damaged = [];
@@ -360,12 +367,12 @@
           const key = cursor.key, value = cursor.value;
           const fine = Array.isArray(key) && key.length === 2 && typeof key[0] === 'string' &&
                        key[0].startsWith(kSaveFolder + '/') && !key[0].includes('/../') &&
-                       Number.isInteger(key[1]) && value instanceof Uint8Array;
+                       Number.isInteger(key[1]) && key[1] >= 0 && value instanceof Uint8Array;
           if (!fine) {
-            damaged.push(String(key));
+            damaged.push(JSON.stringify(key));
           } else {
-            if (!files.has(key[0])) files.set(key[0], []);
-            files.get(key[0]).push(value);
+            if (!files.has(key[0])) files.set(key[0], new Map());
+            files.get(key[0]).set(key[1], value);
           }
           cursor.continue();
         };
@@ -373,9 +380,58 @@
       });
     }
 
-    function nodeOf(path) {
+    function apply(files, change) {
+      for (const [p, from] of change.cuts) {
+        const chunks = files.get(p);
+        if (!chunks) continue;
+        for (const i of [...chunks.keys()]) if (i >= from) chunks.delete(i);
+        if (from === 0) files.delete(p);
+      }
+      for (const [p, i, bytes] of change.puts) {
+        if (!files.has(p)) files.set(p, new Map());
+        files.get(p).set(i, bytes);
+      }
+    }
+
+    function write(change, done, fail) {
+      const transaction = db.transaction(kStore, 'readwrite', {durability: 'strict'});
+      const store = transaction.objectStore(kStore);
+      for (const [p, from] of change.cuts) store.delete(IDBKeyRange.bound([p, from], [p, Infinity]));
+      for (const [p, i, bytes] of change.puts) store.put(bytes, [p, i]);
+      transaction.oncomplete = done;
+      transaction.onabort = transaction.onerror =
+          () => fail(transaction.error || new Error('the storage refused'));
+    }
+
+    const toBase64 = (bytes) => {
+      let s = '';
+      for (let i = 0; i < bytes.length; ++i) s += String.fromCharCode(bytes[i]);
+      return btoa(s);
+    };
+    const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+
+    function journal(change) {
       try {
-        return program.FS.lookupPath(path).node;
+        const was = JSON.parse(localStorage.getItem(kJournal) || '[]');
+        was.push({cuts: change.cuts, puts: change.puts.map(([p, i, b]) => [p, i, toBase64(b)])});
+        localStorage.setItem(kJournal, JSON.stringify(was));
+      } catch (e) {
+        console.error('qb: cannot keep the close in the page\'s journal: ' + e.message);
+      }
+    }
+    function readJournal() {
+      try {
+        return JSON.parse(localStorage.getItem(kJournal) || '[]').map((c) => ({
+          cuts: c.cuts, puts: c.puts.map(([p, i, t]) => [p, i, fromBase64(t)])}));
+      } catch (e) {
+        console.error('qb: the page\'s journal is damaged and was left out: ' + e.message);
+        return [];
+      }
+    }
+
+    function nodeOf(p) {
+      try {
+        return program.FS.lookupPath(p).node;
       } catch (e) {
         return null;
       }
@@ -386,52 +442,60 @@
       const FS = program.FS;
       for (const name of FS.readdir(folder)) {
         if (name === '.' || name === '..') continue;
-        const path = folder + '/' + name;
-        const node = nodeOf(path);
+        const p = folder + '/' + name;
+        const node = nodeOf(p);
         if (!node) continue;
-        if (FS.isDir(node.mode)) walk(path, into);
-        else if (FS.isFile(node.mode)) into.set(path, node);
+        if (FS.isDir(node.mode)) walk(p, into);
+        else if (FS.isFile(node.mode)) into.set(p, node);
       }
       return into;
     }
 
-    // Writes what changed since the last time into the storage, in one transaction. `done`
-    // is called once the storage holds it, or has refused it (the failure is kept for the
-    // game to say); at once while the page is being left, which leaves no time to wait.
+    // What changed in the save folder since the storage was last told; `known` then says it.
+    function changes() {
+      const now = walk(kSaveFolder, new Map());
+      const change = {puts: [], cuts: []};
+      for (const [p, node] of now) {
+        const size = node.usedBytes || 0;
+        let contents = node.contents || new Uint8Array(0);
+        if (!ArrayBuffer.isView(contents)) contents = Uint8Array.from(contents);
+        const was = known.get(p);
+        if (was && was.node === node && was.stamp === node.timestamp && was.size === size) continue;
+        const chunks = Math.max(1, Math.ceil(size / kChunkBytes));
+        // A file that only grew has its last chunks written again; any other, all of them.
+        const from = was && was.node === node && size >= was.size ? Math.floor(was.size / kChunkBytes) : 0;
+        // The file system holds a file's bytes as whatever array it wrote them from (signed,
+        // when they came from the program's memory): stored as bytes, a copy of them.
+        for (let i = from; i < chunks; ++i) {
+          const start = i * kChunkBytes, end = Math.min(size, (i + 1) * kChunkBytes);
+          change.puts.push([p, i, new Uint8Array(contents.buffer, contents.byteOffset + start, end - start).slice()]);
+        }
+        if (was && was.chunks > chunks) change.cuts.push([p, chunks]);
+        known.set(p, {node, size, stamp: node.timestamp, chunks});
+      }
+      for (const p of [...known.keys()]) {
+        if (now.has(p)) continue;
+        change.cuts.push([p, 0]);
+        known.delete(p);
+      }
+      return change;
+    }
+
+    // Writes what changed into the storage, in one transaction. `done` is called once the
+    // storage holds it, or has refused it (the failure is kept for the game to say); at once
+    // while the page is being left, which leaves no time to wait.
     function sync(done) {
+      recordingWritten = false;
       if (!db || !program) {
         done();
         return;
       }
-      recordingWritten = false;
-      const now = walk(kSaveFolder, new Map());
-      const puts = [], removed = [], next = new Map();
-      for (const [path, node] of now) {
-        const size = node.usedBytes || 0;
-        const contents = node.contents || new Uint8Array(0);
-        const was = known.get(path);
-        const chunks = Math.max(1, Math.ceil(size / kChunkBytes));
-        let from = 0;
-        if (was && was.node === node && was.stamp === node.timestamp && was.size === size) {
-          next.set(path, was);
-          continue;
-        }
-        if (was && was.node === node && size >= was.size) from = Math.floor(was.size / kChunkBytes);
-        for (let i = from; i < chunks; ++i) {
-          const end = Math.min(size, (i + 1) * kChunkBytes);
-          puts.push([[path, i], contents.slice(i * kChunkBytes, end)]);
-        }
-        if (was && was.chunks > chunks) removed.push(IDBKeyRange.bound([path, chunks], [path, Infinity]));
-        next.set(path, {node, size, stamp: node.timestamp, chunks});
-      }
-      for (const path of known.keys()) {
-        if (!now.has(path)) removed.push(IDBKeyRange.bound([path, 0], [path, Infinity]));
-      }
-      if (puts.length === 0 && removed.length === 0) {
+      const change = changes();
+      if (change.puts.length === 0 && change.cuts.length === 0) {
         done();
         return;
       }
-      const named = puts.length ? puts[0][0][0] : [...known.keys()].find((p) => !now.has(p));
+      const named = change.puts.length ? change.puts[0][0] : change.cuts[0][0];
       let finished = false;
       const finish = () => {
         if (!finished) {
@@ -439,27 +503,18 @@
           done();
         }
       };
-      try {
-        const transaction = db.transaction(kStore, 'readwrite', {durability: 'strict'});
-        const store = transaction.objectStore(kStore);
-        for (const range of removed) store.delete(range);
-        for (const [key, bytes] of puts) store.put(bytes, key);
-        transaction.oncomplete = () => {
-          known.clear();
-          for (const [path, state] of next) known.set(path, state);
-          finish();
-        };
-        transaction.onabort = transaction.onerror = () => {
-          const error = transaction.error || {name: 'Error', message: 'the storage refused'};
-          failure = {reason: error.name + ': ' + error.message, path: named};
-          console.error('qb: cannot keep ' + named + ' in the browser\'s storage: ' +
-                        error.name + ': ' + error.message);
-          finish();
-        };
-      } catch (e) {
-        failure = {reason: e.name + ': ' + e.message, path: named};
-        console.error('qb: cannot keep ' + named + ' in the browser\'s storage: ' + e.message);
+      const fail = (e) => {
+        failure = {reason: (e.name ? e.name + ': ' : '') + e.message, path: named};
+        console.error('qb: cannot keep ' + named + ' in the browser\'s storage: ' + failure.reason);
+        // Not known to be stored, any of it: the next time writes every file again.
+        for (const state of known.values()) state.node = null;
         finish();
+      };
+      if (page.leaving) journal(change);
+      try {
+        write(change, finish, fail);
+      } catch (e) {
+        fail(e);
         return;
       }
       if (page.leaving) finish();
@@ -469,7 +524,20 @@
       async open() {
         try {
           db = await openDatabase();
-          return await readAll();
+          const stored = await readAll();
+          // What the last close could only journal goes into the storage first.
+          const journalled = readJournal();
+          if (journalled.length) {
+            for (const change of journalled) apply(stored.files, change);
+            const all = {cuts: [], puts: []};
+            for (const change of journalled) {
+              all.cuts.push(...change.cuts);
+              all.puts.push(...change.puts);
+            }
+            await new Promise((resolve, reject) => write(all, resolve, reject));
+            localStorage.removeItem(kJournal);
+          }
+          return stored;
         } catch (e) {
           db = null;
           showLine(say('storage', (e && e.name ? e.name + ': ' : '') + (e && e.message || e)));
@@ -479,26 +547,31 @@
       // Puts the stored files into the program's file system before it starts.
       restore(FS, stored) {
         FS.mkdirTree(kSaveFolder);
-        for (const [path, chunks] of stored.files) {
-          const size = chunks.reduce((n, c) => n + c.length, 0);
+        for (const [p, chunks] of stored.files) {
+          const numbers = [...chunks.keys()].sort((a, b) => a - b);
+          if (numbers.some((n, i) => n !== i)) {
+            showLine(say('damaged', p));
+            continue;
+          }
+          const size = numbers.reduce((n, i) => n + chunks.get(i).length, 0);
           const bytes = new Uint8Array(size);
           let at = 0;
-          for (const c of chunks) {
-            bytes.set(c, at);
-            at += c.length;
+          for (const i of numbers) {
+            bytes.set(chunks.get(i), at);
+            at += chunks.get(i).length;
           }
-          FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-          FS.writeFile(path, bytes);
-          const node = FS.lookupPath(path).node;
-          known.set(path, {node, size, stamp: node.timestamp, chunks: chunks.length});
+          FS.mkdirTree(p.substring(0, p.lastIndexOf('/')));
+          FS.writeFile(p, bytes);
+          const node = FS.lookupPath(p).node;
+          known.set(p, {node, size, stamp: node.timestamp, chunks: numbers.length});
         }
         for (const key of stored.damaged) showLine(say('damaged', key));
       },
       attach(module) { program = module; },
       // A file was written: a save is kept before the game goes on, a recording's line with
       // the next save or before the game waits for input.
-      written(path, done) {
-        if (path.startsWith(kRecordingsFolder)) {
+      written(p, done) {
+        if (p.startsWith(kRecordingsFolder) && !page.leaving) {
           recordingWritten = true;
           done();
           return;

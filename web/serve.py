@@ -2,8 +2,9 @@
 """serve.py FOLDER [PORT]: serves the page's folder at http://127.0.0.1:PORT/ (8000).
 
 A plain static server, as any web server the folder is put on would be, that also sends the
-compressed copy beside a file (FILE.br, FILE.gz) to a browser that says it takes it. Port 0
-takes a free port; the address is printed once the server listens. Only the folder's own
+compressed copy beside a file (FILE.br, FILE.gz) to a browser that says it takes it. PORT may
+be a range, FIRST-LAST: the first of them that is free is taken (the tests run beside other
+servers). The address is printed once the server listens. Only the folder's own
 files are served, none of its hidden ones.
 """
 import http.server
@@ -73,14 +74,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
-    allow_reuse_address = True
+    # Not SO_REUSEADDR: a port another server listens on must be refused, not shared.
+    allow_reuse_address = False
+
+
+def listen(ports):
+    first, _, last = ports.partition("-")
+    first = int(first)
+    last = int(last) if last else first
+    for port in range(first, last + 1):
+        try:
+            return Server(("127.0.0.1", port), Handler)
+        except OSError as e:
+            if port == last:
+                sys.exit("serve.py: cannot listen on 127.0.0.1:%s: %s" % (ports, e.strerror))
+    sys.exit("serve.py: no port in %s" % ports)
 
 
 def main():
-    folder = sys.argv[1]
-    port = int(sys.argv[2]) if len(sys.argv) > 2 else 8000
-    Handler.folder = folder
-    with Server(("127.0.0.1", port), Handler) as server:
+    if len(sys.argv) < 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
+        sys.exit("serve.py: no page in %s: make web builds it" % (sys.argv[1:2] or ["?"])[0])
+    Handler.folder = sys.argv[1]
+    with listen(sys.argv[2] if len(sys.argv) > 2 else "8000") as server:
         print("Q.B. is served at http://127.0.0.1:%d/" % server.server_address[1], flush=True)
         try:
             server.serve_forever()

@@ -66,7 +66,9 @@ struct Desktop::Impl {
   WindowDialogs dialogs;
 };
 
-Desktop::Desktop(const std::string& title, int width, int height)
+// The page's size is the browser's, and fullscreen asks for the player's own gesture every
+// time: a page has no window to restore, nor one whose changes are worth remembering.
+Desktop::Desktop(const std::string& title, int width, int height, const WindowChoice& /*restore*/)
     : impl_(std::make_unique<Impl>(title, width, height)) {}
 
 Desktop::~Desktop() = default;
@@ -78,6 +80,7 @@ void Desktop::SetModalIdle(std::function<int()> idle) { impl_->dialogs.SetIdle(s
 // A page never loses its display: leaving it is a close the game hears as one (pagehide).
 void Desktop::SetDisplayLost(std::function<bool()> /*lastWords*/) {}
 void Desktop::SetWindowIcon(const Bitmap& icon) { impl_->window.SetIcon(icon); }
+void Desktop::SetWindowChanged(std::function<void(const WindowChoice&)> /*changed*/) {}
 
 // Leaving the page is a close nobody can answer: a box that is open closes, and what it would
 // say goes to the console.

@@ -33,7 +33,10 @@ constexpr char kSaveFolder[] = "/saves";
 
 }  // namespace
 
-GameFolders PageFolders() { return {GameFolders::Layout::Installed, kDataFolder, kSaveFolder}; }
+// The settings beside the saves, in the storage with them.
+GameFolders PageFolders() {
+  return {GameFolders::Layout::Installed, kDataFolder, kSaveFolder, kSaveFolder};
+}
 
 bool AnotherTabHoldsTheGame() { return qb_page_tab_refused() != 0; }
 

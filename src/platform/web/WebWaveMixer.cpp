@@ -57,7 +57,7 @@ std::unique_ptr<WebWaveMixer> WebWaveMixer::Open() {
   if (!qb_audio_available()) {
     std::fprintf(stderr, "qb: %s\n",
                  Filled(Tr("no sound device (%1); the game plays without sound"),
-                        {"this browser has no Web Audio"})
+                        {Tr("this browser has no Web Audio")})
                      .c_str());
     return nullptr;
   }

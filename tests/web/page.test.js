@@ -1,0 +1,421 @@
+// The page in a real browser: the system's chromium, headless, driven by playwright-core,
+// against the page served from build-web/ by the project's own server on a free port of
+// its range. Each
+// test plays in a browser context of its own, so that its storage starts empty.
+//
+//   QB_WEB_FOLDER   the built page (build-web/)
+//   QB_NATIVE_REPLAY the native qb-replay, for the recording downloaded from the page
+//   QB_CHROMIUM     the browser (else chromium on PATH)
+//   QB_WEB_PORTS    the ports the test's server may take, FIRST-LAST (8100-8199)
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert');
+const {spawn, spawnSync, execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {chromium} = require('playwright-core');
+
+const kWidth = 512, kHeight = 384;
+const folder = path.resolve(process.env.QB_WEB_FOLDER || path.join(__dirname, '../../build-web'));
+const source = path.resolve(__dirname, '../..');
+// Where a player clicks to go on: below the answer rows, on no button.
+const kOnward = {x: 10, y: 300};
+const kMostClicksToAQuestion = 8;
+// The answer rows as the tests' own geometry has them (testkit/AnswerRows.h).
+const kRowHeight = 38, kTextLeft = 12, kTextRight = 320, kDividerWidth = 324;
+const rowTop = (k) => kRowHeight * k;
+const rowMiddle = (k) => rowTop(k) + kRowHeight / 2;
+
+function chromiumPath() {
+  if (process.env.QB_CHROMIUM) return process.env.QB_CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+}
+
+// --- The server and the browser ------------------------------------------------------------
+
+let server, origin, browser;
+
+test.before(async () => {
+  assert.ok(fs.existsSync(path.join(folder, 'qb.wasm')), 'no page built in ' + folder);
+  server = spawn('/usr/bin/python3', [path.join(source, 'web/serve.py'), folder,
+                                      process.env.QB_WEB_PORTS || '8100-8199'],
+                 {stdio: ['ignore', 'pipe', 'inherit']});
+  origin = await new Promise((resolve, reject) => {
+    let said = '';
+    server.stdout.on('data', (d) => {
+      said += d;
+      const m = said.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      if (m) resolve(m[0].replace(/\/$/, ''));
+    });
+    server.on('exit', (code) => reject(new Error('the server ended: ' + code)));
+  });
+  browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+});
+
+// A page of the game in a fresh context (or the one given), with what it says on its console.
+async function open(context, options = {}) {
+  context = context || await browser.newContext({viewport: {width: 1100, height: 900},
+                                                 locale: options.locale || 'ja-JP',
+                                                 acceptDownloads: true});
+  const page = await context.newPage();
+  page.said = [];
+  page.on('console', (m) => page.said.push(m.text()));
+  page.on('pageerror', (e) => page.said.push('page error: ' + e.message));
+  if (options.go !== false) await page.goto(origin + '/');
+  return {context, page};
+}
+
+// --- Pictures ------------------------------------------------------------------------------
+
+// The picture as the canvas shows it: one pixel of each enlarged block, RGB.
+async function picture(page) {
+  const data = await page.evaluate(() => {
+    const c = document.getElementById('picture');
+    const s = c.width / 512;
+    const all = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let out = '';
+    for (let y = 0; y < 384; ++y) {
+      const row = [];
+      for (let x = 0; x < 512; ++x) {
+        const i = ((y * s) * c.width + x * s) * 4;
+        row.push(all[i], all[i + 1], all[i + 2]);
+      }
+      out += String.fromCharCode(...row);
+    }
+    return {scale: s, rgb: btoa(out)};
+  });
+  return {scale: data.scale, rgb: new Uint8Array(Buffer.from(data.rgb, 'base64'))};
+}
+
+// A 24-bit BMP of the game's as RGB rows, top first, enlarged by `factor`.
+function bmp(file, factor = 1) {
+  const b = fs.readFileSync(file);
+  const at = b.readUInt32LE(10), w = b.readInt32LE(18), h = b.readInt32LE(22);
+  const stride = Math.ceil(w * 3 / 4) * 4;
+  const out = new Uint8Array(w * factor * Math.abs(h) * factor * 3);
+  for (let y = 0; y < Math.abs(h) * factor; ++y)
+    for (let x = 0; x < w * factor; ++x) {
+      const sy = Math.floor(y / factor), sx = Math.floor(x / factor);
+      const row = h > 0 ? Math.abs(h) - 1 - sy : sy;
+      const i = at + row * stride + sx * 3, o = (y * w * factor + x) * 3;
+      out[o] = b[i + 2]; out[o + 1] = b[i + 1]; out[o + 2] = b[i];
+    }
+  return out;
+}
+
+function differences(a, b) {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 3)
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++n;
+  return n;
+}
+
+const white = (p, x, y) => {
+  const i = (y * kWidth + x) * 3;
+  return p.rgb[i] >= 200 && p.rgb[i + 1] >= 200 && p.rgb[i + 2] >= 200;
+};
+function answersOnShow(p) {
+  let covered = 0;
+  for (let x = 0; x < kDividerWidth; ++x)
+    for (let y = rowTop(1) - 4; y <= rowTop(1) + 3; ++y)
+      if (white(p, x, y)) {
+        ++covered;
+        break;
+      }
+  return covered / kDividerWidth > 0.95;
+}
+// The white text of the five answer rows, pixel by pixel.
+function answerInk(p) {
+  const ink = [];
+  for (let k = 1; k <= 5; ++k)
+    for (let y = rowTop(k) + 13; y <= rowTop(k) + 26; ++y)
+      for (let x = kTextLeft; x <= kTextRight; ++x) ink.push(white(p, x, y));
+  return ink.join('');
+}
+
+async function until(what, check, ms = 20000) {
+  const end = Date.now() + ms;
+  let last;
+  while (Date.now() < end) {
+    last = await check();
+    if (last) return last;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.fail(what + ' did not come in ' + ms + ' ms');
+}
+
+// A click on a picture pixel, in the middle of its enlarged block.
+async function clickAt(page, at, button = 'left') {
+  const box = await page.locator('#picture').boundingBox();
+  await page.mouse.click(box.x + (at.x + 0.5) * box.width / kWidth,
+                         box.y + (at.y + 0.5) * box.height / kHeight, {button});
+}
+
+async function atStart(page) {
+  const start = bmp(path.join(folder, 'cg/00.bmp'));
+  await until('the start picture', async () => differences((await picture(page)).rgb, start) === 0);
+}
+
+async function toTitle(page, press) {
+  await atStart(page);
+  await press();
+  const title = bmp(path.join(folder, 'cg/title.bmp'), 8);
+  await until('the title', async () => differences((await picture(page)).rgb, title) === 0);
+}
+
+// Presses on until the first question's answers show; the picture then.
+async function toFirstQuestion(page, press) {
+  await toTitle(page, press);
+  for (let n = 0; n < kMostClicksToAQuestion; ++n) {
+    const shown = await picture(page);
+    if (answersOnShow(shown)) return shown;
+    await press();
+    await page.waitForTimeout(250);
+  }
+  return until('the first question', async () => {
+    const p = await picture(page);
+    return answersOnShow(p) && p;
+  });
+}
+
+// An answer given with `answer`, then onward until the next question's answers show.
+async function nextQuestion(page, before, answer, onward) {
+  await answer();
+  for (let n = 0; n < kMostClicksToAQuestion; ++n) {
+    await page.waitForTimeout(250);
+    const p = await picture(page);
+    if (answersOnShow(p) && answerInk(p) !== answerInk(before)) return p;
+    await onward();
+  }
+  return until('the next question', async () => {
+    const p = await picture(page);
+    return answersOnShow(p) && answerInk(p) !== answerInk(before) && p;
+  });
+}
+const onwardByMouse = (page) => () => clickAt(page, kOnward);
+
+// --- The player's files, as the browser's storage holds them ---------------------------------
+
+// Every stored file: path -> bytes, read from the storage itself, not from the game.
+async function stored(page) {
+  const files = await page.evaluate(async () => {
+    const db = await new Promise((resolve, reject) => {
+      const r = indexedDB.open('qb');
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+    const all = await new Promise((resolve, reject) => {
+      const out = {};
+      if (!db.objectStoreNames.contains('files')) {
+        resolve(out);
+        return;
+      }
+      const r = db.transaction('files').objectStore('files').openCursor();
+      r.onsuccess = () => {
+        const c = r.result;
+        if (!c) {
+          resolve(out);
+          return;
+        }
+        (out[c.key[0]] = out[c.key[0]] || []).push(...c.value);
+        c.continue();
+      };
+      r.onerror = () => reject(r.error);
+    });
+    db.close();
+    return all;
+  });
+  const out = new Map();
+  for (const [p, bytes] of Object.entries(files)) out.set(p, Buffer.from(bytes));
+  return out;
+}
+const text = (files, p) => (files.get(p) || Buffer.alloc(0)).toString('latin1');
+const recordings = (files, suffix) => [...files.keys()].filter((p) => p.startsWith('/saves/replays/') && p.endsWith(suffix)).sort();
+
+// --- The scenarios -----------------------------------------------------------------------------
+
+test('the first frame is cg/00.bmp, enlarged crisp by the largest whole scale that fits', async () => {
+  const {context, page} = await open();
+  await atStart(page);
+  const shown = await picture(page);
+  // 1100 x 900 less the bar below: twice the picture fits, three times does not.
+  assert.strictEqual(shown.scale, 2);
+  // Crisp: every pixel of each enlarged block is the block's.
+  const blocky = await page.evaluate(() => {
+    const c = document.getElementById('picture');
+    const all = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    for (let y = 0; y < c.height; ++y)
+      for (let x = 0; x < c.width; ++x) {
+        const i = (y * c.width + x) * 4, j = ((y & ~1) * c.width + (x & ~1)) * 4;
+        if (all[i] !== all[j] || all[i + 1] !== all[j + 1] || all[i + 2] !== all[j + 2]) return false;
+      }
+    return true;
+  });
+  assert.ok(blocky, 'the enlarged picture is smoothed');
+  // A smaller page takes the picture at one to one.
+  await page.setViewportSize({width: 700, height: 500});
+  await until('the picture at one to one', async () => (await picture(page)).scale === 1);
+  await atStart(page);
+  await context.close();
+});
+
+test('a click shows the title and a run\'s first answers, by mouse and by keys', async () => {
+  // By the mouse: the title, the first question, then a click on its first answer brings the
+  // next question.
+  {
+    const {context, page} = await open();
+    const first = await toFirstQuestion(page, onwardByMouse(page));
+    await nextQuestion(page, first, () => clickAt(page, {x: 165, y: rowMiddle(1)}), onwardByMouse(page));
+    await context.close();
+  }
+  // By the keys alone: Enter goes on as a click where the pointer was left, 1 answers row 1.
+  {
+    const {context, page} = await open();
+    await page.locator('#picture').focus();
+    const enter = () => page.keyboard.press('Enter');
+    const first = await toFirstQuestion(page, enter);
+    await nextQuestion(page, first, () => page.keyboard.press('1'), enter);
+    await context.close();
+  }
+});
+
+test('F1, Y, Y, N and Enter reset the count of runs, kept in the storage', async () => {
+  const {context, page} = await open();
+  // A run started, and the page left: the close kept the count of 1.
+  await toFirstQuestion(page, onwardByMouse(page));
+  await page.reload();
+  await until('the count of 1 kept', async () => text(await stored(page), '/saves/dat/my.dat') === '1\r\n');
+  await atStart(page);
+  await page.locator('#picture').focus();
+  const start = (await picture(page)).rgb;
+  await page.keyboard.press('F1');
+  for (const key of ['y', 'y', 'n', 'Enter']) {
+    // Each box of the prompt over the start picture before its key.
+    await until('a box of the reset prompt', async () => differences((await picture(page)).rgb, start) > 1000);
+    await page.keyboard.press(key);
+    await page.waitForTimeout(300);
+  }
+  await atStart(page);
+  await until('the count reset to 0 in the storage', async () => text(await stored(page), '/saves/dat/my.dat') === '0\r\n');
+  await context.close();
+});
+
+test('a reload keeps the count of runs', async () => {
+  const {context, page} = await open();
+  await toFirstQuestion(page, onwardByMouse(page));
+  await page.reload();
+  await until('the count of 1', async () => text(await stored(page), '/saves/dat/my.dat') === '1\r\n');
+  // The next run is the second.
+  await toFirstQuestion(page, onwardByMouse(page));
+  await page.reload();
+  await until('the count of 2', async () => text(await stored(page), '/saves/dat/my.dat') === '2\r\n');
+  await context.close();
+});
+
+test('a second tab is refused, as a second copy of the game is, in the browser\'s language', async () => {
+  const {context, page} = await open();
+  await toFirstQuestion(page, onwardByMouse(page));
+  const before = await stored(page);
+  const second = (await open(context)).page;
+  await until('the refusal', async () => second.said.some((s) => s.includes('別のタブで開いています')))
+      .catch((e) => assert.fail(e.message + ': ' + second.said.join('\n')));
+  // Its canvas shows the game's own error box, over black.
+  const shown = await picture(second);
+  assert.ok(differences(shown.rgb, new Uint8Array(kWidth * kHeight * 3)) > 1000, 'no box in the second tab');
+  // The first tab plays on, and nothing of the player's files changed.
+  await clickAt(page, {x: 165, y: rowMiddle(1)});
+  await page.waitForTimeout(500);
+  const after = await stored(page);
+  assert.strictEqual(text(after, '/saves/dat/my.dat'), text(before, '/saves/dat/my.dat'));
+  assert.strictEqual(recordings(after, '.script').length, 1, 'the second tab started a recording');
+  await context.close();
+  // In English for a browser that reads English.
+  const english = await open(null, {locale: 'en-US'});
+  await atStart(english.page);
+  const refused = (await open(english.context)).page;
+  await until('the refusal in English', async () => refused.said.some((s) => s.includes('already open in another tab')))
+      .catch((e) => assert.fail(e.message + ': ' + refused.said.join('\n')));
+  await english.context.close();
+});
+
+test('leaving the page closes the game as the window\'s close does, and the recording says so', async () => {
+  const {context, page} = await open();
+  await toFirstQuestion(page, onwardByMouse(page));
+  // Hidden is not left: nothing is closed.
+  await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+  await page.goto(origin + '/files.json');
+  // The next start finds the files as the close left them (the first recording is the closed
+  // session's; the second, this start's own).
+  await page.goto(origin + '/');
+  await atStart(page);
+  const files = await stored(page);
+  const scripts = recordings(files, '.script');
+  assert.strictEqual(scripts.length, 2);
+  const lines = text(files, scripts[0]).trim().split('\n');
+  assert.strictEqual(lines[lines.length - 1], 'close', 'the recording ends without its close');
+  assert.strictEqual(text(files, '/saves/dat/my.dat'), '1\r\n');
+  await context.close();
+});
+
+test('a recording downloaded from the page replays natively to the same files', async () => {
+  const native = process.env.QB_NATIVE_REPLAY;
+  assert.ok(native && fs.existsSync(native), 'QB_NATIVE_REPLAY names no qb-replay: ' + native);
+  const {context, page} = await open();
+  // A run to its third question, then the page left: the game saved as a close.
+  const first = await toFirstQuestion(page, onwardByMouse(page));
+  let last = first;
+  for (const row of [1, 2]) {
+    last = await nextQuestion(page, last, () => clickAt(page, {x: 165, y: rowMiddle(row)}),
+                              onwardByMouse(page));
+  }
+  await page.goto(origin + '/files.json');
+  await page.goto(origin + '/');
+  await atStart(page);
+  const files = await stored(page);
+  // The two files of the recording, from the page's own list.
+  await page.click('#files-button');
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'qb-web-'));
+  try {
+    const stem = path.basename(recordings(files, '.script')[0], '.script');
+    const got = {};
+    for (const suffix of ['.script', '.draws']) {
+      const [download] = await Promise.all([page.waitForEvent('download'),
+                                            page.click('#files-list a:text-is("' + stem + suffix + '")')]);
+      got[suffix] = path.join(work, download.suggestedFilename());
+      await download.saveAs(got[suffix]);
+    }
+    // Played natively in a scratch copy with the count the recording names; the driver says
+    // where. There it leaves the save file and the play records the page's session left.
+    const run = spawnSync(native, ['--draws', got['.draws'], '--script', got['.script']],
+                          {encoding: 'utf8'});
+    assert.strictEqual(run.status, 0, run.stderr);
+    const where = run.stderr.match(/scratch copy of the game's data, left at (.*)\n/);
+    assert.ok(where, run.stderr);
+    try {
+      const played = where[1];
+      assert.strictEqual(fs.readFileSync(path.join(played, 'dat/my.dat'), 'latin1'),
+                         text(files, '/saves/dat/my.dat'));
+      const records = [...files.keys()].filter((p) => /^\/saves\/[^/]+\.txt$/.test(p));
+      const nativeRecords = fs.readdirSync(played).filter((n) => n.endsWith('.txt'));
+      assert.deepStrictEqual(nativeRecords.map((n) => '/saves/' + n).sort(), records.sort());
+      for (const r of records)
+        assert.ok(fs.readFileSync(path.join(played, path.basename(r))).equals(files.get(r)), r);
+    } finally {
+      fs.rmSync(where[1], {recursive: true, force: true});
+    }
+  } finally {
+    fs.rmSync(work, {recursive: true, force: true});
+  }
+  await context.close();
+});
