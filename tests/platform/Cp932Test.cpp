@@ -80,6 +80,12 @@ class Cp932AgainstGlibc : public ::testing::Test {
   Glibc sjisToUtf32_{"UTF-32LE", "CP932"};
   Glibc utf8ToUtf32_{"UTF-32LE", "UTF-8"};
 
+  void SetUp() override {
+    ASSERT_TRUE(toSjis_.Open() && sjisToUtf8_.Open() && sjisToUtf32_.Open() &&
+                utf8ToUtf32_.Open())
+        << "this system's iconv lacks CP932";
+  }
+
   // Every converter on one string, as glibc does it; false at the first difference.
   ::testing::AssertionResult Agree(const std::string& in) {
     const auto what = [&](const char* name) {
@@ -122,10 +128,10 @@ std::string Utf8Of(char32_t c) {
   return out;
 }
 
-TEST_F(Cp932AgainstGlibc, EveryCharacterAndRandomStrings) {
-  ASSERT_TRUE(toSjis_.Open() && sjisToUtf8_.Open() && sjisToUtf32_.Open() && utf8ToUtf32_.Open())
-      << "this system's iconv lacks CP932";
-  // Every byte and every pair of bytes, alone and between letters.
+// Several tests, not one, so that they run side by side: the whole takes half a minute in the
+// test build.
+TEST_F(Cp932AgainstGlibc, EveryByteAndEveryPairOfBytes) {
+  // Alone, between letters, and every pair.
   for (int first = 0; first < 256; ++first) {
     const std::string one(1, static_cast<char>(first));
     ASSERT_TRUE(Agree(one));
@@ -134,14 +140,32 @@ TEST_F(Cp932AgainstGlibc, EveryCharacterAndRandomStrings) {
       ASSERT_TRUE(Agree(one + static_cast<char>(second)));
     }
   }
-  // Every code point written in UTF-8, the surrogate halves (which UTF-8 may not hold) too.
-  for (char32_t c = 0; c <= 0x10FFFF; ++c) ASSERT_TRUE(Agree(Utf8Of(c)));
+}
+
+// Every code point written in UTF-8, the surrogate halves (which UTF-8 may not hold) too: one
+// test a plane.
+class Cp932PlaneAgainstGlibc : public Cp932AgainstGlibc,
+                               public ::testing::WithParamInterface<char32_t> {};
+
+TEST_P(Cp932PlaneAgainstGlibc, EveryCodePointInUtf8) {
+  constexpr char32_t kPlane = 0x10000;
+  for (char32_t c = GetParam() * kPlane; c < (GetParam() + 1) * kPlane; ++c) {
+    ASSERT_TRUE(Agree(Utf8Of(c)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planes, Cp932PlaneAgainstGlibc, ::testing::Range(char32_t{0}, char32_t{17}));
+
+TEST_F(Cp932AgainstGlibc, TheFormsUtf8Forbids) {
   // Overlong forms, and forms past U+10FFFF.
   for (const char* odd : {"\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xE0\x9F\xBF",
                           "\xF0\x80\x80\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80",
                           "\xFC\x84\x80\x80\x80\x80", "\xFE", "\xFF"}) {
     ASSERT_TRUE(Agree(odd));
   }
+}
+
+TEST_F(Cp932AgainstGlibc, RandomStrings) {
   // Strings of every kind: the bytes that start and end characters of both, mixed with
   // ASCII, cut anywhere.
   std::mt19937 random(932);
