@@ -248,30 +248,48 @@ TEST_F(KeptChoices, AHomeThatIsNotThereIsSaidOnceAndTheCloseEndsWithStatusOne) {
 }
 
 // No font that draws Japanese: a box in English before any picture of the game, the same on
-// standard error with the package to install, and status 1.
-TEST_F(KeptChoices, WithoutAJapaneseFontABoxSaysWhatToInstallAndTheStatusIsOne) {
-  // Only Latin fonts (those of the machine's fontconfig package, if it has them), so that the
-  // English shows; none at all gives the same box, blank, and the same words on stderr.
-  const fs::path cache = game_.Dir() / "font-cache";
-  std::string dirs;
-  for (const char* latin : {"/usr/share/fonts/truetype/dejavu"})
-    if (fs::is_directory(latin)) dirs += std::string("<dir>") + latin + "</dir>";
-  WriteFile(game_.Dir() / "fonts.conf", "<?xml version=\"1.0\"?><fontconfig>" + dirs +
-                                            "<cachedir>" + cache.string() +
-                                            "</cachedir></fontconfig>\n");
-  ASSERT_TRUE(Open({}, {"FONTCONFIG_FILE=" + (game_.Dir() / "fonts.conf").string()}));
+// standard error with the package to install, and status 1; `dirs` are the only font folders
+// fontconfig is given.
+void ExpectNoFontBox(Game& game, Display& x, GameWindow& window,
+                     const std::vector<const char*>& dirs, const std::string& name) {
+  const fs::path cache = game.Dir() / "font-cache";
+  std::string folders;
+  for (const char* dir : dirs)
+    if (fs::is_directory(dir)) folders += std::string("<dir>") + dir + "</dir>";
+  WriteFile(game.Dir() / "fonts.conf", "<?xml version=\"1.0\"?><fontconfig>" + folders +
+                                           "<cachedir>" + cache.string() +
+                                           "</cachedir></fontconfig>\n");
+  game.Start({}, {"FONTCONFIG_FILE=" + (game.Dir() / "fonts.conf").string()}, {});
+  ASSERT_TRUE(window.Find());
   Shot shot;
-  ASSERT_TRUE(PollPicture(x_, window_.R, Ms(5000), shot, [](const Shot& s) {
-    return FindBox(s).has_value();
-  })) << game_.Errors();
-  Keep(shot, "no-font-box");
-  const std::string said = game_.Errors();
+  std::optional<Rect> box;
+  ASSERT_TRUE(PollPicture(x, window.R, Ms(5000), shot, [&](const Shot& s) {
+    return (box = FindBox(s)).has_value();
+  })) << game.Errors();
+  Keep(shot, name);
+  // The words: dark pixels on the box's face, right of its sign and above its button.
+  int dark = 0;
+  for (int y = box->Y + box->H / 5; y < box->Y + box->H * 3 / 5; ++y)
+    for (int px = box->X + box->W / 8; px < box->X + box->W - 8; ++px)
+      if (const Rgb c = shot.At(px, y); c.R < 96 && c.G < 96 && c.B < 96) ++dark;
+  EXPECT_GT(dark, 500) << "the box has no words";
+  const std::string said = game.Errors();
   EXPECT_NE(said.find("Q.B. cannot show its Japanese text"), std::string::npos) << said;
   EXPECT_NE(said.find("sudo apt-get install fonts-ipafont-gothic"), std::string::npos) << said;
-  x_.Focus(window_.W);
-  x_.Key(window_.W, "Return");
-  EXPECT_EQ(game_.WaitExit(Ms(5000)), 1);
-  EXPECT_FALSE(fs::exists(game_.Dir() / "replays")) << "no session began";
+  x.Focus(window.W);
+  x.Key(window.W, "Return");
+  EXPECT_EQ(game.WaitExit(Ms(5000)), 1);
+  EXPECT_FALSE(fs::exists(game.Dir() / "replays")) << "no session began";
+}
+
+TEST_F(KeptChoices, WithoutAJapaneseFontABoxSaysWhatToInstallAndTheStatusIsOne) {
+  ExpectNoFontBox(game_, x_, window_, {"/usr/share/fonts/truetype/dejavu"}, "no-font-box");
+}
+
+// A machine with no font at all (an empty fontconfig, a portable copy carried to a bare
+// system) still reads the box: its words come from the font built into the program.
+TEST_F(KeptChoices, WithNoFontAtAllTheBoxStillHasItsWords) {
+  ExpectNoFontBox(game_, x_, window_, {}, "no-font-at-all-box");
 }
 
 }  // namespace

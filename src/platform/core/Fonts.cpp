@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/Cp932.h"
+#include "platform/core/BuiltInGlyphs.h"
 #include "platform/core/CacheCheck.h"
 #include "platform/core/FontSource.h"
 #include "platform/core/Owned.h"
@@ -37,7 +38,8 @@ bool CoversJapanese(FT_Face face) {
 struct FontEngine::Impl {
   LibraryOwner library = OpenLibrary();
   // One face per requested name, by its id; faces are opened once and kept for the
-  // program's life. A face is null when no font at all can be found.
+  // program's life. A face is null when no font at all can be found: its text is then drawn
+  // in the built-in font, which has the Latin letters, so an English message still reads.
   std::vector<FaceOwner> faces;
   std::map<std::string, int> faceIds;
   std::string lastName;
@@ -143,6 +145,9 @@ struct FontEngine::Impl {
         }
       }
     } else if (pixels > 0) {
+      if (!face) {
+        if (std::optional<Glyph> builtIn = BuiltInGlyph(codePoint, pixels, bold)) return *builtIn;
+      }
       g.Advance = pixels / 2;
     }
     return g;
@@ -167,13 +172,15 @@ void FontEngine::SayNoJapaneseFont(bool say) { impl_->warned = !say || impl_->wa
 
 bool FontEngine::HasGlyph(int faceId, char32_t codePoint) {
   FT_Face face = impl_->faces[static_cast<std::size_t>(faceId)].get();
-  return face && FT_Get_Char_Index(face, codePoint) != 0;
+  if (!face) return HasBuiltInGlyph(codePoint);
+  return FT_Get_Char_Index(face, codePoint) != 0;
 }
 
 FontMetrics FontEngine::Metrics(int faceId, int points) {
   int pixels = PixelsFromPoints(points);
   FT_Face face = impl_->faces[static_cast<std::size_t>(faceId)].get();
-  if (!face || pixels <= 0) return {pixels > 0 ? pixels : 0, 0};
+  if (pixels <= 0) return {};
+  if (!face) return BuiltInMetrics(pixels);
   auto key = std::make_pair(faceId, pixels);
   auto it = impl_->metrics.find(key);
   if (it != impl_->metrics.end()) {
