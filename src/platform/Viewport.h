@@ -60,6 +60,21 @@ struct WindowSize {
   friend bool operator==(const WindowSize&, const WindowSize&) = default;
 };
 WindowSize FirstWindowSize(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight);
+
+// The frame a window manager draws round a window (its title bar included), in window units;
+// all 0 where none does.
+struct WindowFrame {
+  int Top = 0;
+  int Left = 0;
+  int Bottom = 0;
+  int Right = 0;
+};
+// A first window of `window` whose frame, once the window manager has drawn it, would stand
+// out of the work area (on a screen hardly larger than the picture, or smaller): the largest
+// whole scale of the picture that fits with its frame, else the picture made smaller to fit.
+// None when it fits as it is, or when the work area is unknown or the frame fills it.
+std::optional<WindowSize> FitWithFrame(WindowSize window, const WindowFrame& frame, int areaWidth,
+                                       int areaHeight, int pictureWidth, int pictureHeight);
 // Room a window manager's frame and title take around the client area, and what is left of
 // the work area around the window besides: the window "fits comfortably" within this.
 inline constexpr int kWindowFrameRoom = 64;

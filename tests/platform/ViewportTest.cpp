@@ -169,6 +169,34 @@ TEST(ViewportTest, FirstWindowSizeFitsTheWorkAreaComfortably) {
   }
 }
 
+// Once the window manager has framed the first window, a window whose frame would stand out of
+// the work area is made smaller: the largest whole scale that fits with the frame, else the
+// picture made smaller; a window that fits, or a frame that leaves no room, changes nothing.
+TEST(ViewportTest, AFirstWindowIsMadeSmallerWhenItsFrameWouldStandOutOfTheWorkArea) {
+  const WindowFrame titleBar{20, 1, 5, 1};
+  struct Case {
+    const char* name;
+    WindowSize window;
+    WindowFrame frame;
+    int areaW, areaH;
+    std::optional<WindowSize> fitted;
+  };
+  const Case cases[] = {
+      {"1080p at 2x", {1024, 768}, titleBar, 1920, 1080, std::nullopt},
+      {"a 320 x 240 screen", {320, 240}, titleBar, 320, 240, WindowSize{286, 215}},
+      {"1x with no room for the title", {512, 384}, {30, 4, 4, 4}, 520, 400, WindowSize{488, 366}},
+      {"2x, framed, fits at 1x", {1024, 768}, {30, 4, 4, 4}, 1030, 780, WindowSize{512, 384}},
+      {"no frame", {320, 240}, {}, 320, 240, std::nullopt},
+      {"a frame as large as the screen", {320, 240}, {240, 0, 0, 0}, 320, 240, std::nullopt},
+      {"no work area known", {512, 384}, titleBar, 0, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FitWithFrame(c.window, c.frame, c.areaW, c.areaH, kPictureWidth, kPictureHeight),
+              c.fitted);
+  }
+}
+
 }  // namespace
 }  // namespace qb
 

@@ -92,6 +92,18 @@ WindowSize FirstWindowSize(int areaWidth, int areaHeight, int pictureWidth, int 
   return {shrunk.ShownWidth(), shrunk.ShownHeight()};
 }
 
+std::optional<WindowSize> FitWithFrame(WindowSize window, const WindowFrame& frame, int areaWidth,
+                                       int areaHeight, int pictureWidth, int pictureHeight) {
+  const int roomW = areaWidth - frame.Left - frame.Right;
+  const int roomH = areaHeight - frame.Top - frame.Bottom;
+  if (areaWidth <= 0 || areaHeight <= 0 || roomW <= 0 || roomH <= 0) return std::nullopt;
+  if (window.Width <= roomW && window.Height <= roomH) return std::nullopt;
+  const int scale = std::min(roomW / pictureWidth, roomH / pictureHeight);
+  if (scale >= 1) return WindowSize{pictureWidth * scale, pictureHeight * scale};
+  const Viewport shrunk = Viewport::Fit(roomW, roomH, roomW, roomH, pictureWidth, pictureHeight);
+  return WindowSize{shrunk.ShownWidth(), shrunk.ShownHeight()};
+}
+
 std::optional<PicturePoint> Viewport::ToPicture(int windowX, int windowY) const {
   // Window units to surface pixels first: on a scaled desktop one unit covers several pixels,
   // and the unit's top-left pixel stands for it.

@@ -48,23 +48,25 @@ int VirtualKey(SDL_Keycode k) {
 }
 
 // The work area of the screen the window opens on: the screen less its panels, where the
-// desktop says; 0 x 0 when it says nothing.
-WindowSize WorkArea() {
+// desktop says; empty when it says nothing.
+SDL_Rect WorkArea() {
   SDL_Rect area{};
   if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0) return {};
-  return {area.w, area.h};
+  return area;
 }
 
 }  // namespace
 
 SdlWindow::SdlWindow(const std::string& title, int width, int height, const WindowChoice& restore)
     : pictureWidth_(width), pictureHeight_(height) {
-  const WindowSize area = WorkArea();
-  WindowSize first = FirstWindowSize(area.Width, area.Height, width, height);
+  workArea_ = WorkArea();
+  WindowSize first = FirstWindowSize(workArea_.w, workArea_.h, width, height);
+  frameFitOwed_ = workArea_.w > 0;
   // A size remembered from a larger screen than this one is not kept: the first size is.
   if (restore.Width >= width / kSmallestFraction && restore.Height >= height / kSmallestFraction &&
-      (area.Width == 0 || (restore.Width <= area.Width && restore.Height <= area.Height))) {
+      (workArea_.w == 0 || (restore.Width <= workArea_.w && restore.Height <= workArea_.h))) {
     first = {restore.Width, restore.Height};
+    frameFitOwed_ = false;  // the player's own size
   }
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  first.Width, first.Height,
@@ -81,12 +83,35 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height, const Wind
   picture_.assign(static_cast<std::size_t>(width) * height * 3, 0);
   composed_.assign(picture_.size(), 0);
   presenter_ = MakePresenter(window_.get());
+  createdMs_ = MonotonicMilliseconds();
   // Fullscreen again once the window stands on the screen: a window manager acts on the
   // request only for a window it manages, and the window covers the display itself only once
   // it is mapped where it goes.
   fullscreenOwed_ = restore.Fullscreen;
   Redraw(true);  // black from the first moment, not whatever the server had there
   pads_.SetKeyRepeat(DesktopKeyRepeat(window_.get()));
+}
+
+void SdlWindow::FitFrame() {
+  // The frame is known only once the window manager has framed the window, a moment after it
+  // opens; a desktop that never says (no window manager, Wayland) is not asked for long.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  const bool told = SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 &&
+                    top + left + bottom + right > 0;
+  if (!told) {
+    if (MonotonicMilliseconds() - createdMs_ >= kFrameWaitMs) frameFitOwed_ = false;
+    return;
+  }
+  frameFitOwed_ = false;
+  if (Fullscreen()) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  const std::optional<WindowSize> fitted =
+      FitWithFrame({w, h}, WindowFrame{top, left, bottom, right}, workArea_.w, workArea_.h,
+                   pictureWidth_, pictureHeight_);
+  if (!fitted) return;
+  SDL_SetWindowSize(window_.get(), fitted->Width, fitted->Height);
+  SDL_SetWindowPosition(window_.get(), workArea_.x + left, workArea_.y + top);
 }
 
 void SdlWindow::TellChanged() {
@@ -115,6 +140,7 @@ void SdlWindow::Present(const Bitmap& picture) {
     fullscreenOwed_ = false;
     ToggleFullscreen();
   }
+  if (frameFitOwed_) FitFrame();
   if (picture.Width() != pictureWidth_ || picture.Height() != pictureHeight_) {
     // Only a picture that is not the window's size comes here: it is shown from the top-left
     // corner, cut to the window or with black beside it.

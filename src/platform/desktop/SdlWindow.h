@@ -128,6 +128,13 @@ class SdlWindow : public BoxWindow {
   int windowedH_ = 0;
   std::function<void(const WindowChoice&)> changed_;
   bool fullscreenOwed_ = false;  // left fullscreen last time: so again at the first picture
+  // The first size, chosen for the work area, is made smaller once the window manager's
+  // frame is known if the window and its frame would stand out of it.
+  void FitFrame();
+  SDL_Rect workArea_{};
+  bool frameFitOwed_ = false;
+  std::uint64_t createdMs_ = 0;
+  static constexpr std::uint64_t kFrameWaitMs = 2000;
   // Where the pointer was warped to (window units), oldest first, until each echo comes.
   std::vector<PicturePoint> warps_;
   bool closePending_ = false;
