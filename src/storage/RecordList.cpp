@@ -57,13 +57,15 @@ std::vector<RecordFile> ListRecords(const std::string& folder) {
 int WriteRecords(const std::string& folder, std::ostream& out, std::ostream& err,
                  std::string (*toTerminal)(const std::string& utf8)) {
   std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-  if (!dir) {
+  // A folder not made yet is a player who has not played yet: no records, and no fault.
+  const bool missing = !dir && errno == ENOENT;
+  if (!dir && !missing) {
     err << "qb: " << Tr("cannot read the play records") << ": " << SystemReason(errno) << ": "
         << folder << "\n";
     return 1;
   }
   dir.reset();
-  const std::vector<RecordFile> records = ListRecords(folder);
+  const std::vector<RecordFile> records = missing ? std::vector<RecordFile>{} : ListRecords(folder);
   if (records.empty()) {
     out << toTerminal(Filled(Tr("No play records in %1 yet."), {folder})) << "\n";
     return 0;

@@ -56,7 +56,7 @@ TEST(RecordList, NewestFirstConvertedAndTheFilesUntouched) {
   EXPECT_EQ(Slurp(d / "きろく12.txt"), twelve);
 }
 
-TEST(RecordList, NoRecordsAnUnreadableOneAndNoFolder) {
+TEST(RecordList, NoRecordsAnUnreadableOneNoFolderAndAFileForAFolder) {
   TempDir tmp;
   std::ostringstream out, err;
   EXPECT_EQ(WriteRecords(tmp.Path().string(), out, err, &Same), 0);
@@ -71,9 +71,16 @@ TEST(RecordList, NoRecordsAnUnreadableOneAndNoFolder) {
       << err2.str();
   EXPECT_NE(out2.str().find("LV 1\n"), std::string::npos);
 
+  // A folder the game has not made yet (nothing played) has no records; a folder that cannot
+  // be read is said.
   std::ostringstream out3, err3;
-  EXPECT_EQ(WriteRecords((tmp.Path() / "none").string(), out3, err3, &Same), 1);
-  EXPECT_NE(err3.str().find("cannot read the play records"), std::string::npos) << err3.str();
+  EXPECT_EQ(WriteRecords((tmp.Path() / "none").string(), out3, err3, &Same), 0);
+  EXPECT_NE(out3.str().find("No play records in " + (tmp.Path() / "none").string()),
+            std::string::npos);
+  EXPECT_EQ(err3.str(), "");
+  std::ostringstream out4, err4;
+  EXPECT_EQ(WriteRecords((tmp.Path() / "きろく2.txt").string(), out4, err4, &Same), 1);
+  EXPECT_NE(err4.str().find("cannot read the play records"), std::string::npos) << err4.str();
 }
 
 }  // namespace
