@@ -27,8 +27,11 @@ for flag in "$@"; do
     --test) packages+=("${test_packages[@]}") ;;
     # The benchmarks (`make bench`, `make soak`) are Google Benchmark's, and the resource figures
     # run the game in the suite's X server and compositor; on Wayland they follow the
-    # compositor's window events and drive its input with a small Python helper.
-    --bench) packages+=("${test_packages[@]}" libbenchmark-dev python3) ;;
+    # compositor's window events and drive its input with a small Python helper; on X11 they
+    # count a real sound server too, private to the run: PulseAudio, and PipeWire with its
+    # session manager and a session bus.
+    --bench) packages+=("${test_packages[@]}" libbenchmark-dev python3 pulseaudio pulseaudio-utils
+                        pipewire pipewire-bin wireplumber dbus-daemon) ;;
     # The fuzz targets are built with clang's libFuzzer.
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     # `make lint` runs clang-tidy and clang-format, both of version 14, over every source a
