@@ -2,6 +2,7 @@
 // in an English locale, its whole text on standard error too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "e2e/Harness.h"
@@ -40,7 +41,9 @@ TEST_P(BoxLanguage, TheErrorBoxSpeaksTheLocalesLanguageAndSaysTheSameOnStandardE
   const std::size_t at = errors.find(start);
   ASSERT_NE(at, std::string::npos) << errors;
   std::string text = errors.substr(at + 4);
-  text = text.substr(0, text.find("\nqb: "));
+  // It ends where the next line of the game's begins, or SDL's disk driver's, which says so
+  // when the sound device opens, once the first picture is shown.
+  text = text.substr(0, std::min(text.find("\nqb: "), text.find("\nCRITICAL: ")));
   while (!text.empty() && text.back() == '\n') text.pop_back();
   EXPECT_NE(text.find((game_.Dir() / "dat" / "my.dat").string()), std::string::npos) << text;
   const DialogBox box(BoxKind::Error, CodePointsFromUtf8(text), kPictureWidth, kPictureHeight);

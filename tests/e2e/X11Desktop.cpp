@@ -115,10 +115,24 @@ class X11Desktop final : public Desktop {
   }
 
   void Key(Window w, const std::string& keys) override {
-    std::vector<std::string> args = {"key", "--window", Id(w)};
+    std::vector<std::string> args = {"xdotool", "key", "--window", Id(w)};
+    std::vector<std::string> released = {"xdotool", "keyup"};
     std::istringstream each(keys);
-    for (std::string key; each >> key;) args.push_back(key);
-    Xdotool(args);
+    for (std::string key; each >> key;) {
+      args.push_back(key);
+      released.push_back(key);
+    }
+    if (RunTool(args) == 0) return;
+    // A key that ends the program may close its window between its press and its release:
+    // the press did what it was for. The release goes to the desktop instead, so that no key
+    // stays down for whatever the test starts next.
+    XWindowAttributes a;
+    XSync(dpy_, False);
+    if (!XGetWindowAttributes(dpy_, w, &a)) {
+      RunTool(released);
+      return;
+    }
+    ADD_FAILURE() << "xdotool key --window " << Id(w) << " " << keys << " failed";
   }
 
   void Focus(Window w) override { Xdotool({"windowfocus", "--sync", Id(w)}); }

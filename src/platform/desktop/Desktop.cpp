@@ -29,6 +29,7 @@ constexpr char kX11[] = "x11";
 constexpr char kWayland[] = "wayland";
 // The name the desktop knows the game's window by: the program's, and its menu entry's.
 constexpr char kWindowClass[] = "qb";
+constexpr char kEmptyFile[] = "/dev/null";
 
 // The video drivers that put a window on the player's desktop. SDL's others open nothing the
 // player can see (offscreen, dummy) or take the whole console (KMSDRM).
@@ -81,15 +82,33 @@ class SdlLibrary {
     // file, whatever a copy of it is called. A player's own setting of either still wins.
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+    // The game reads no typed text: its keys are presses, never characters. Xlib would
+    // still read and parse the locale's whole Compose table when SDL opens the window's
+    // input method, a good part of the time before the first frame; an empty one does. A
+    // player's own setting stands.
+    setenv("XCOMPOSEFILE", kEmptyFile, 0);
     if (SDL_Init(SDL_INIT_EVENTS) != 0) Fail(SDL_GetError());
     NoteCloseSignals();  // over SDL's handlers, which the line above installed
     OpenVideo();
+  }
+  ~SdlLibrary() {
+    // A sound device still closing on its own thread must not have SDL's sound shut down
+    // under it; the rest of SDL goes as usual.
+    if (SdlWaveMixer::StillClosing()) {
+      SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO);
+    } else {
+      SDL_Quit();
+    }
+  }
+
+  // What the first frame need not wait for: the controllers and the sound device.
+  static void StartTheRest(SdlWaveMixer& sound) {
     // Without SDL's controller layer the game is still played with the mouse and the keys.
     if (!SdlPads::Start()) {
       std::fprintf(stderr, "qb: game controllers are not available: %s\n", SDL_GetError());
     }
+    sound.Start();
   }
-  ~SdlLibrary() { SDL_Quit(); }
   SdlLibrary(const SdlLibrary&) = delete;
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 
@@ -131,14 +150,19 @@ class SdlLibrary {
   }
 };
 
-// The window as the game sees it: every frame presented is also the moment to let the sound
-// device rest when nothing is playing.
+// The window as the game sees it: the first frame presented is the moment to start what the
+// picture need not wait for, and every frame the moment to let the sound device rest when
+// nothing is playing.
 class FrameWindow : public Window {
  public:
-  FrameWindow(SdlWindow& window, SdlWaveMixer* sound) : window_(window), sound_(sound) {}
+  FrameWindow(SdlWindow& window, SdlWaveMixer& sound) : window_(window), sound_(sound) {}
   void Present(const Bitmap& picture) override {
     window_.Present(picture);
-    if (sound_) sound_->PauseWhenSilent();
+    if (!shown_) {
+      shown_ = true;
+      SdlLibrary::StartTheRest(sound_);
+    }
+    sound_.Rest();
   }
   bool WaitEvent(InputEvent& event, int timeoutMs) override {
     return window_.WaitEvent(event, timeoutMs);
@@ -148,28 +172,20 @@ class FrameWindow : public Window {
 
  private:
   SdlWindow& window_;
-  SdlWaveMixer* sound_;
+  SdlWaveMixer& sound_;
+  bool shown_ = false;
 };
 
 }  // namespace
 
 struct Desktop::Impl {
   Impl(const std::string& title, int width, int height, const WindowChoice& restore)
-      : window(title, width, height, restore), dialogs(&window) {
-    std::unique_ptr<SdlWaveMixer> sound = SdlWaveMixer::Open();
-    SdlWaveMixer* device = sound.get();
-    if (sound) {
-      mixer = std::move(sound);
-    } else {
-      mixer = std::make_unique<SilentWaveMixer>();
-    }
-    frames = std::make_unique<FrameWindow>(window, device);
-  }
+      : window(title, width, height, restore), frames(window, mixer), dialogs(&window) {}
 
   SdlLibrary library;  // first made, last gone
   SdlWindow window;
-  std::unique_ptr<WaveMixer> mixer;
-  std::unique_ptr<FrameWindow> frames;
+  SdlWaveMixer mixer;  // silent until the first frame has been shown
+  FrameWindow frames;
   WindowDialogs dialogs;
   std::function<bool()> lastWords;
   // The answered box on show, and its pixels, which the window reads while it shows them.
@@ -193,8 +209,8 @@ Desktop::~Desktop() {
   if (impl_->library.OnX11()) WatchForLostDisplay(nullptr);
 }
 
-Window& Desktop::MainWindow() { return *impl_->frames; }
-WaveMixer& Desktop::Mixer() { return *impl_->mixer; }
+Window& Desktop::MainWindow() { return impl_->frames; }
+WaveMixer& Desktop::Mixer() { return impl_->mixer; }
 Dialogs& Desktop::ModalDialogs() { return impl_->dialogs; }
 void Desktop::SetModalIdle(std::function<int()> idle) { impl_->dialogs.SetIdle(std::move(idle)); }
 void Desktop::SetDisplayLost(std::function<bool()> lastWords) {

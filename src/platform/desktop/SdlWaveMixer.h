@@ -3,47 +3,64 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/WaveMixer.h"
 #include "platform/core/ChannelMixer.h"
+#include "platform/core/DeviceRest.h"
 
 namespace qb {
 
+class DeviceCloser;
+
 // The wave mixer on the default SDL audio device. Waves are converted once, when they are
-// opened, to the device's own format (signed 16-bit stereo at the device's rate), so that the
-// audio thread only adds samples.
+// opened, to the mixing format (signed 16-bit stereo at kMixRate), so that the audio thread
+// only adds samples; SDL converts further only where the device will not take that format.
+//
+// The device is open only while the game makes sound, and for a rest after it (DeviceRest):
+// PlayOnChannel opens it, the frames pause and then close it, and a close runs on a thread
+// of its own, since on a sound server it can take seconds.
 class SdlWaveMixer : public WaveMixer {
  public:
-  // None when there is no audio device or it cannot be opened.
-  static std::unique_ptr<SdlWaveMixer> Open();
+  static constexpr int kMixRate = 44100;
+
+  // A mixer with no device yet: waves open, nothing plays until Start.
+  SdlWaveMixer();
+  // Closes the device as quitting does: a slow close is waited on a moment only.
   ~SdlWaveMixer() override;
   SdlWaveMixer(const SdlWaveMixer&) = delete;
   SdlWaveMixer& operator=(const SdlWaveMixer&) = delete;
+
+  // Starts SDL's sound and opens the device, which then rests until the first sound. When
+  // there is no sound device it says so, once, and the mixer stays silent for good.
+  void Start();
 
   WaveHandle LoadWave(const std::string& fileName) override;
   void PlayOnChannel(int channel, const WaveHandle& wave, int flags, int loops) override;
   void ReleaseWave(WaveHandle& wave) override;
   void SetOutputLevel(int percent) override;
 
-  int Frequency() const { return frequency_; }
-  // Pauses the device while nothing is queued, so that the game's mixer is not run to add up
-  // silence; the next PlayOnChannel starts it again. (SDL's audio thread still wakes once a
-  // buffer, about forty times a second, to hand the device silence. Closing the device would
-  // stop that too, but opening it again on a sound server takes long enough to be heard late
-  // on the next click.) Called once a frame.
-  void PauseWhenSilent();
+  // Called once a frame: pauses the device when nothing is left to play, closes it after its
+  // rest, and frees the waves that have played.
+  void Rest();
+
+  // Whether a device is still being closed on the closing thread: then SDL's sound must not
+  // be shut down under it, even as the program ends.
+  static bool StillClosing();
 
  private:
-  SdlWaveMixer(SDL_AudioDeviceID device, int frequency);
-  static void SDLCALL Fill(void* self, Uint8* stream, int len);
+  void Do(DeviceRest::Step step);
+  bool OpenDevice();
   // Takes the waves the audio thread has finished with and frees them outside the lock.
   void FreeFinished();
+  void Lock();
+  void Unlock();
+  static void SDLCALL Fill(void* self, Uint8* stream, int len);
 
-  SDL_AudioDeviceID device_;
-  int frequency_;
-  bool paused_ = false;
-  ChannelMixer mixer_;  // guarded by the device's lock
+  bool started_ = false;  // SDL's sound is up: devices can be opened
+  SDL_AudioDeviceID device_ = 0;
+  DeviceRest rest_;
+  std::shared_ptr<DeviceCloser> closer_;
+  ChannelMixer mixer_;  // guarded by the open device's lock while there is one
 };
 
 }  // namespace qb
