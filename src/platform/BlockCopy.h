@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Viewport.h"
 
 namespace qb {
 
@@ -17,5 +18,11 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
 // the destination. Rectangles are left, top, width, height.
 void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy,
                 int sw, int sh);
+
+// The same StretchBlt, written only inside `within` of dst, for a caller who knows that the
+// rest of dst holds what the whole StretchBlt would write there: every pixel comes out as the
+// whole would leave it. (Built with QB_CHECK_CACHES, that knowledge is checked.)
+void StretchBltWithin(const PixelRect& within, Bitmap& dst, int dx, int dy, int dw, int dh,
+                      const Bitmap& src, int sx, int sy, int sw, int sh);
 
 }  // namespace qb

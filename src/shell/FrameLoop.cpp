@@ -62,7 +62,29 @@ void TForm1::LoadBackground(const std::string& name) {
   page.SetSize(kPictureWidth, kPictureHeight);
   StretchBlt(page, 0, 0, kPictureWidth, kPictureHeight, haikei, 0, 0, kBackgroundWidth,
              kBackgroundHeight);
+  KeepPageRecord({});
   CopyBackgroundPage();
+}
+
+void TForm1::KeepPageRecord(const PixelRect& drawn) {
+  const Bitmap& page = Bitmaps[bank::BackgroundPage];
+  // A page whose drawing is held has not taken what was drawn: nothing is known of it.
+  if (page.DrawingHeld()) {
+    pageRecord_.reset();
+    return;
+  }
+  pageRecord_ = PageOverBackground{page.Serial(), page.Changes(), haikei.Serial(),
+                                   haikei.Changes(), drawn};
+}
+
+const PixelRect* TForm1::DrawnOverBackground() const {
+  const Bitmap& page = Bitmaps[bank::BackgroundPage];
+  if (!pageRecord_ || pageRecord_->Page != page.Serial() ||
+      pageRecord_->PageChanges != page.Changes() || pageRecord_->Picture != haikei.Serial() ||
+      pageRecord_->PictureChanges != haikei.Changes()) {
+    return nullptr;
+  }
+  return &pageRecord_->Drawn;
 }
 
 }  // namespace qb

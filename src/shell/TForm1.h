@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/Folders.h"
 #include "platform/InputEvent.h"
 #include "platform/Random.h"
+#include "platform/Viewport.h"
 #include "platform/WaveMixer.h"
 #include "shell/PictureSize.h"
 #include "shell/TTimer.h"
@@ -152,6 +154,18 @@ class TForm1 : public Unit1 {
   // shell/: copies the background page (entry 6) over the composed background (entry 7),
   // which wipes every narration row painted there.
   void CopyBackgroundPage();
+
+  // What the background page holds over the enlarged background: the area the status panel
+  // was last drawn in (none right after LoadBackground), for as long as neither the page nor
+  // the background picture has changed since. The panel's next drawing then enlarges the
+  // background again over that area alone.
+  struct PageOverBackground {
+    std::uint64_t Page = 0, PageChanges = 0, Picture = 0, PictureChanges = 0;
+    PixelRect Drawn;
+  };
+  void KeepPageRecord(const PixelRect& drawn);
+  const PixelRect* DrawnOverBackground() const;
+  std::optional<PageOverBackground> pageRecord_;
 
   // view/: the drawing steps of DrawChoices.
   void DrawLog();

@@ -1,4 +1,5 @@
 // The hero's figures down the right edge, painted into the background page when they change.
+#include <algorithm>
 #include <array>
 
 #include "platform/BlockCopy.h"
@@ -40,17 +41,33 @@ const std::array<PanelLine, 17> kPanel = {{
 
 void TForm1::DrawStatus() {
   Bitmap& page = Bitmaps[bank::BackgroundPage];
-  StretchBlt(page, 0, 0, kPictureWidth, kPictureHeight, haikei, 0, 0, kBackgroundWidth,
+  // The background is enlarged again under the panel, which wipes the old figures. Where the
+  // page is known to hold it already, only the panel's last area is: a redraw after every
+  // report would otherwise enlarge the whole picture again for the sake of a column.
+  if (const PixelRect* drawn = DrawnOverBackground()) {
+    StretchBltWithin(*drawn, page, 0, 0, kPictureWidth, kPictureHeight, haikei, 0, 0, kBackgroundWidth,
              kBackgroundHeight);
+  } else {
+    StretchBlt(page, 0, 0, kPictureWidth, kPictureHeight, haikei, 0, 0, kBackgroundWidth,
+             kBackgroundHeight);
+  }
   Canvas& c = page.Canvas();
   c.Brush.SetColor(clBlack);
   c.Font.Bold = true;
   c.Font.Size = 12;
   c.Font.Color = clWhite;
+  // Each line's cell, with room around it for whatever of a glyph reaches out of it.
+  constexpr int kGlyphReach = 8;
+  int left = kPictureWidth, top = kPictureHeight, bottom = 0;
   for (const PanelLine& line : kPanel) {
     std::string text = Sjis(line.Text(Player));
-    c.TextOut(kPictureWidth - c.TextWidth(text), line.Y, text);
+    const int x = kPictureWidth - c.TextWidth(text);
+    c.TextOut(x, line.Y, text);
+    left = std::min(left, x - kGlyphReach);
+    top = std::min(top, line.Y - kGlyphReach);
+    bottom = std::max(bottom, line.Y + c.TextHeight(text) + kGlyphReach);
   }
+  KeepPageRecord({left, top, kPictureWidth - left, bottom - top});
   CopyBackgroundPage();
 }
 

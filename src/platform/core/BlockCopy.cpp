@@ -143,13 +143,17 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
   }
 }
 
-void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy,
-                int sw, int sh) {
+namespace {
+
+// StretchBlt clipped to the destination and to `clip`: the source pixel of each destination
+// pixel depends on the whole rectangles alone, so a clipped copy writes what the whole does.
+void StretchClipped(Bitmap& dst, const PixelRect& clip, int dx, int dy, int dw, int dh,
+                    const Bitmap& src, int sx, int sy, int sw, int sh) {
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || src.Empty()) return;
   PixelWriter pixels(dst);
   if (!pixels) return;
-  const int x0 = std::max(dx, 0), x1 = std::min(dx + dw, dst.Width());
-  const int y0 = std::max(dy, 0), y1 = std::min(dy + dh, dst.Height());
+  const int x0 = std::max({dx, clip.X, 0}), x1 = std::min({dx + dw, clip.X + clip.W, dst.Width()});
+  const int y0 = std::max({dy, clip.Y, 0}), y1 = std::min({dy + dh, clip.Y + clip.H, dst.Height()});
   if (x0 >= x1 || y0 >= y1) return;
   // The destination columns in runs that take the same source column, worked out once; an
   // enlargement makes each run as wide as its factor. A run outside the source is skipped.
@@ -189,6 +193,33 @@ void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, 
     }
     previousSrcY = srcY;
   }
+}
+
+}  // namespace
+
+void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy,
+                int sw, int sh) {
+  StretchClipped(dst, {0, 0, dst.Width(), dst.Height()}, dx, dy, dw, dh, src, sx, sy, sw, sh);
+}
+
+void StretchBltWithin(const PixelRect& within, Bitmap& dst, int dx, int dy, int dw, int dh,
+                      const Bitmap& src, int sx, int sy, int sw, int sh) {
+  if constexpr (kCheckCaches) {
+    // What the whole StretchBlt makes of the same picture, beside it.
+    Bitmap whole(dst.Width(), dst.Height());
+    BitBlt(whole, 0, 0, dst.Width(), dst.Height(), dst, 0, 0, RasterOp::Copy);
+    StretchBlt(whole, dx, dy, dw, dh, src, sx, sy, sw, sh);
+    StretchClipped(dst, within, dx, dy, dw, dh, src, sx, sy, sw, sh);
+    if (dst.DrawingHeld()) return;
+    for (int y = 0; y < dst.Height(); ++y) {
+      if (std::memcmp(whole.Row(y), dst.Row(y), dst.Stride()) != 0) {
+        CacheMismatch("the record of what was drawn over a stretched picture",
+                      "row " + std::to_string(y));
+      }
+    }
+    return;
+  }
+  StretchClipped(dst, within, dx, dy, dw, dh, src, sx, sy, sw, sh);
 }
 
 }  // namespace qb
