@@ -81,7 +81,6 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height, const Wind
   // The game reads no typed text; without this SDL keeps an input method busy for it.
   SDL_StopTextInput();
   picture_.assign(static_cast<std::size_t>(width) * height * 3, 0);
-  composed_.assign(picture_.size(), 0);
   presenter_ = MakePresenter(window_.get());
   createdMs_ = MonotonicMilliseconds();
   // Fullscreen again once the window stands on the screen: a window manager acts on the
@@ -184,8 +183,13 @@ void SdlWindow::ShowBox(const Bitmap* pixels, const PixelRect& frame,
   crisp_ = pixels ? std::move(crisp) : nullptr;
   crispScale_ = 0;
   if (box_) {
+    composed_.resize(picture_.size());
     Compose(PixelRect{0, 0, pictureWidth_, pictureHeight_});
     parts.push_back(BoxArea(boxFrame_));
+  } else {
+    // A box stands seldom and briefly: its copies of the picture are not kept for the next.
+    std::vector<std::uint8_t>().swap(composed_);
+    crispPixels_.SetSize(0, 0);
   }
   Redraw(parts);
 }

@@ -99,7 +99,7 @@ class SdlWindow : public BoxWindow {
   // The last picture, kept so that an exposed or resized window can be repainted at once
   // without waiting for the game's next frame.
   std::vector<std::uint8_t> picture_;
-  // The last picture with the open box over it.
+  // The last picture with the open box over it; empty while no box is open.
   std::vector<std::uint8_t> composed_;
   const Bitmap* box_ = nullptr;
   // The open box drawn at the window's resolution, over the enlarged picture, and the scale
