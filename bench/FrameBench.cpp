@@ -3,8 +3,14 @@
 // run. The summary after the run gives every figure as a multiple of that floor.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -203,6 +209,7 @@ struct PlannedScript {
   std::vector<std::int64_t> Draws;
   int Clicks = 0;
   bool Cleared = false;
+  std::string ScriptText, DrawsText;  // as qb-replay reads them from files
 };
 
 const PlannedScript& WholeRunScript() {
@@ -223,6 +230,8 @@ const PlannedScript& WholeRunScript() {
       best.Draws = replay::ParseDraws(d, "draws");
       best.Clicks = plan.Clicks;
       best.Cleared = plan.Cleared;
+      best.ScriptText = plan.Script;
+      best.DrawsText = plan.Draws;
       break;
     }
     return best;
@@ -247,6 +256,42 @@ void ReplayWholeRun(benchmark::State& state) {
   state.counters["frames"] = 10 * script.Clicks;
 }
 BENCHMARK(ReplayWholeRun)->Unit(benchmark::kMillisecond);
+
+// The same run as a bug report is replayed: a qb-replay process of its own (the one built
+// beside the benchmarks) from its script and draws files to its end, start-up and all.
+void ReplayProcessWholeRun(benchmark::State& state) {
+  const PlannedScript& script = WholeRunScript();
+  const std::filesystem::path replay =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "qb-replay";
+  if (script.Commands.empty() || !std::filesystem::exists(replay)) {
+    state.SkipWithError("no run of about 130 clicks, or no qb-replay beside the benchmarks");
+    return;
+  }
+  soak::ProgramDir dir(Assets());
+  const std::string scriptFile = (dir.Path() / "whole-run.script").string();
+  const std::string drawsFile = (dir.Path() / "whole-run.draws").string();
+  std::ofstream(scriptFile, std::ios::binary) << script.ScriptText;
+  std::ofstream(drawsFile, std::ios::binary) << script.DrawsText;
+  const std::string program = replay.string(), folder = dir.Path().string();
+  const char* argv[] = {program.c_str(), "--dir",        folder.c_str(), "--draws",
+                        drawsFile.c_str(), "--script", scriptFile.c_str(), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], &quiet, nullptr, const_cast<char* const*>(argv), environ) !=
+            0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("qb-replay did not play the run to its end");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+}
+BENCHMARK(ReplayProcessWholeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Collects the figures as they are printed, for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -276,7 +321,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         {"PaintFrameStartScreen", 3, 0},   {"PaintFrameStartScreenRepeated", 0, 0},
         {"FullQuestionFrame", 6, 0},       {"FullQuestionFrameRepeated", 0, 0},
         {"SetNarration40", 0, 1e-3},       {"DrawStatus", 0, 1e-3},
-        {"ReportChangesAllFigures", 0, 0}, {"ReplayWholeRun", 0, 50e-3},
+        {"ReportChangesAllFigures", 0, 0}, {"ReplayWholeRun", 0, 10e-3},
+        {"ReplayProcessWholeRun", 0, 25e-3},
         {"RecordedFrameResting", 0, 0},    {"RecordedFrameMoved", 0, 0},
     };
     auto floor = seconds_.find("FrameMemcpy");
