@@ -12,13 +12,16 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "BenchForm.h"
+#include "platform/Canvas.h"
 #include "platform/Cp932.h"
+#include "platform/core/FontSource.h"
 #include "replay/Recorder.h"
 #include "replay/Replay.h"
 #include "shell/PictureSize.h"
@@ -258,7 +261,9 @@ void ReplayWholeRun(benchmark::State& state) {
 BENCHMARK(ReplayWholeRun)->Unit(benchmark::kMillisecond);
 
 // The same run as a bug report is replayed: a qb-replay process of its own (the one built
-// beside the benchmarks) from its script and draws files to its end, start-up and all.
+// beside the benchmarks) from its script and draws files to its end, start-up and all; with
+// the font found among the desktop's fonts as the game finds it (0), and with the same file
+// named in QB_FONT_FILE (1), which spares the process fontconfig's set-up.
 void ReplayProcessWholeRun(benchmark::State& state) {
   const PlannedScript& script = WholeRunScript();
   const std::filesystem::path replay =
@@ -267,13 +272,28 @@ void ReplayProcessWholeRun(benchmark::State& state) {
     state.SkipWithError("no run of about 130 clicks, or no qb-replay beside the benchmarks");
     return;
   }
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, "QB_FONT_FILE=", 13) != 0) environment.emplace_back(*e);
+  }
+  if (state.range(0) == 1) {
+    const std::optional<FontFile> font = FindFontFile(Utf8FromSjis(Font::DefaultName()));
+    if (!font) {
+      state.SkipWithError("no font file found");
+      return;
+    }
+    environment.push_back("QB_FONT_FILE=" + font->Path);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   soak::ProgramDir dir(Assets());
   const std::string scriptFile = (dir.Path() / "whole-run.script").string();
   const std::string drawsFile = (dir.Path() / "whole-run.draws").string();
   std::ofstream(scriptFile, std::ios::binary) << script.ScriptText;
   std::ofstream(drawsFile, std::ios::binary) << script.DrawsText;
   const std::string program = replay.string(), folder = dir.Path().string();
-  const char* argv[] = {program.c_str(), "--dir",        folder.c_str(), "--draws",
+  const char* argv[] = {program.c_str(),   "--dir",    folder.c_str(),     "--draws",
                         drawsFile.c_str(), "--script", scriptFile.c_str(), nullptr};
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
@@ -282,16 +302,18 @@ void ReplayProcessWholeRun(benchmark::State& state) {
   for (auto _ : state) {
     pid_t pid = 0;
     int status = 0;
-    if (posix_spawn(&pid, argv[0], &quiet, nullptr, const_cast<char* const*>(argv), environ) !=
-            0 ||
-        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const bool ran = posix_spawn(&pid, argv[0], &quiet, nullptr, const_cast<char* const*>(argv),
+                                 envp.data()) == 0 &&
+                     waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+                     WEXITSTATUS(status) == 0;
+    if (!ran) {
       state.SkipWithError("qb-replay did not play the run to its end");
       break;
     }
   }
   posix_spawn_file_actions_destroy(&quiet);
 }
-BENCHMARK(ReplayProcessWholeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReplayProcessWholeRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Collects the figures as they are printed, for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -303,8 +325,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       // With repetitions, the median stands for the benchmark; without, the one run does.
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       if (r.run_type == Run::RT_Iteration && r.repetitions > 1) continue;
-      seconds_[r.run_name.function_name] =
-          r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      std::string name = r.run_name.function_name;
+      if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
+      seconds_[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
       auto frames = r.counters.find("frames");
       if (frames != r.counters.end()) replayFrames_ = static_cast<int>(frames->second.value);
     }
@@ -322,7 +345,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         {"FullQuestionFrame", 6, 0},       {"FullQuestionFrameRepeated", 0, 0},
         {"SetNarration40", 0, 1e-3},       {"DrawStatus", 0, 1e-3},
         {"ReportChangesAllFigures", 0, 0}, {"ReplayWholeRun", 0, 10e-3},
-        {"ReplayProcessWholeRun", 0, 25e-3},
+        {"ReplayProcessWholeRun/0", 0, 0}, {"ReplayProcessWholeRun/1", 0, 25e-3},
         {"RecordedFrameResting", 0, 0},    {"RecordedFrameMoved", 0, 0},
     };
     auto floor = seconds_.find("FrameMemcpy");
@@ -344,7 +367,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         met = s < t.MaxSeconds;
       }
       missed += !met;
-      const bool ms = s >= 1e-2, us = s >= 1e-6;
+      const bool ms = s >= 1e-3, us = s >= 1e-6;
       std::printf("%-30s %9.1f %s %11.1fx  %-14s %s\n", t.Name,
                   ms   ? s * 1e3
                   : us ? s * 1e6

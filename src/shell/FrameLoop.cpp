@@ -66,25 +66,27 @@ void TForm1::LoadBackground(const std::string& name) {
   CopyBackgroundPage();
 }
 
-void TForm1::KeepPageRecord(const PixelRect& drawn) {
+void TForm1::KeepPageRecord(const PixelRect& drawn, std::vector<std::string> panel,
+                            std::string face) {
   const Bitmap& page = Bitmaps[bank::BackgroundPage];
   // A page whose drawing is held has not taken what was drawn: nothing is known of it.
   if (page.DrawingHeld()) {
     pageRecord_.reset();
     return;
   }
-  pageRecord_ = PageOverBackground{page.Serial(), page.Changes(), haikei.Serial(),
-                                   haikei.Changes(), drawn};
+  pageRecord_ =
+      PageOverBackground{page.Serial(), page.Changes(),   haikei.Serial(), haikei.Changes(),
+                         drawn,         std::move(panel), std::move(face)};
 }
 
-const PixelRect* TForm1::DrawnOverBackground() const {
+const TForm1::PageOverBackground* TForm1::DrawnOverBackground() const {
   const Bitmap& page = Bitmaps[bank::BackgroundPage];
   if (!pageRecord_ || pageRecord_->Page != page.Serial() ||
       pageRecord_->PageChanges != page.Changes() || pageRecord_->Picture != haikei.Serial() ||
       pageRecord_->PictureChanges != haikei.Changes()) {
     return nullptr;
   }
-  return &pageRecord_->Drawn;
+  return &*pageRecord_;
 }
 
 }  // namespace qb

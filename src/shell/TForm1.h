@@ -156,16 +156,28 @@ class TForm1 : public Unit1 {
   void CopyBackgroundPage();
 
   // What the background page holds over the enlarged background: the area the status panel
-  // was last drawn in (none right after LoadBackground), for as long as neither the page nor
-  // the background picture has changed since. The panel's next drawing then enlarges the
-  // background again over that area alone.
+  // was last drawn in (none right after LoadBackground) and the panel's lines as drawn there,
+  // for as long as neither the page nor the background picture has changed since. The panel's
+  // next drawing then enlarges the background again over that area alone, or, with the same
+  // lines in the same face, draws nothing at all.
   struct PageOverBackground {
     std::uint64_t Page = 0, PageChanges = 0, Picture = 0, PictureChanges = 0;
     PixelRect Drawn;
+    std::vector<std::string> Panel;  // code page 932; empty when no panel is drawn there
+    std::string PanelFace;
   };
-  void KeepPageRecord(const PixelRect& drawn);
-  const PixelRect* DrawnOverBackground() const;
+  void KeepPageRecord(const PixelRect& drawn, std::vector<std::string> panel = {},
+                      std::string face = {});
+  const PageOverBackground* DrawnOverBackground() const;
   std::optional<PageOverBackground> pageRecord_;
+  // What a narration bitmap holds besides black: the rows its last text was written into, for
+  // as long as nothing else has changed it since. The next text then wipes those rows alone
+  // instead of the whole bitmap, eight times over.
+  struct NarrationInk {
+    std::uint64_t Picture = 0, Changes = 0;  // the bitmap's Serial() and Changes(); 0: unknown
+    int Top = 0, Bottom = 0;
+  };
+  std::array<NarrationInk, bank::kNarrationRows * bank::kBrightnessSteps> narrationInk_{};
 
   // view/: the drawing steps of DrawChoices.
   void DrawLog();

@@ -2,6 +2,11 @@
 // rising brightness and then wiped in from the left over seventeen frames.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#ifdef QB_CHECK_CACHES
+#include <cstdio>
+#include <cstdlib>
+#endif
 
 #include "platform/BlockCopy.h"
 #include "shell/TForm1.h"
@@ -18,6 +23,44 @@ struct NarrationRow {
 constexpr std::array<NarrationRow, bank::kNarrationRows> kRows = {
     {{2, 22}, {17, 37}, {42, 40}, {62, 40}, {82, 40}}};
 
+constexpr int kNarrationWidth = 640, kNarrationHeight = 40;
+// The wipe's rectangle reaches far below the bitmap, which clips it.
+constexpr int kWipeBottom = 250;
+
+// The rows [top, bottom) written since the bitmap's change count was `wiped`, right after it
+// turned black. False when the bitmap is held: then it took neither the black nor the text,
+// and what it holds is not known.
+bool RowsWritten(const Bitmap& b, std::uint64_t wiped, int& top, int& bottom) {
+  if (b.DrawingHeld()) return false;
+  top = b.Height();
+  bottom = 0;
+  for (int y = 0; y < b.Height(); ++y) {
+    if (b.RowChanges()[y] > wiped) {
+      top = std::min(top, y);
+      bottom = y + 1;
+    }
+  }
+  top = std::min(top, bottom);
+  return true;
+}
+
+#ifdef QB_CHECK_CACHES
+// The test build checks that the rows outside the last text's are black indeed, and ends the
+// program where they are not.
+void CheckBlackOutside(const Bitmap& b, int top, int bottom) {
+  for (int y = 0; y < b.Height(); ++y) {
+    if (y >= top && y < bottom) continue;
+    const std::uint8_t* row = b.Row(y);
+    for (int x = 0; x < 3 * b.Width(); ++x) {
+      if (row[x] != 0) {
+        std::fprintf(stderr, "qb: cache mismatch in the rows of a narration text: row %d\n", y);
+        std::abort();
+      }
+    }
+  }
+}
+#endif
+
 }  // namespace
 
 void TForm1::Narrate(int Row, const std::string& Text) {
@@ -33,16 +76,31 @@ void TForm1::SetNarration(std::uint8_t Row, std::uint8_t Size, const std::string
   NarrationStep[Row] = 1;
   for (int s = 1; s <= bank::kBrightnessSteps; ++s) {
     Bitmap& b = Bitmaps[bank::NarrationRow(Row, s)];
-    b.SetSize(640, 40);
+    b.SetSize(kNarrationWidth, kNarrationHeight);
     Canvas& c = b.Canvas();
     c.Brush.SetColor(clBlack);
     c.Pen.Color = c.Brush.Color();
-    c.Rectangle(0, 0, 640, 250);
+    // The whole bitmap turns black; where only the rows of the last text can be anything
+    // else, they alone are wiped, with the same black fill and outline.
+    NarrationInk& ink =
+        narrationInk_[static_cast<std::size_t>(Row) * bank::kBrightnessSteps + s - 1];
+    if (ink.Picture == b.Serial() && ink.Changes == b.Changes() && ink.Picture != 0) {
+#ifdef QB_CHECK_CACHES
+      CheckBlackOutside(b, ink.Top, ink.Bottom);
+#endif
+      if (ink.Top < ink.Bottom) c.Rectangle(0, ink.Top, kNarrationWidth, ink.Bottom);
+    } else {
+      c.Rectangle(0, 0, kNarrationWidth, kWipeBottom);
+    }
+    const std::uint64_t wiped = b.Changes();
     c.Font.Size = Size;
     c.Font.Bold = true;
     auto level = static_cast<std::uint8_t>(32 * s - 1);
     c.Font.Color = MakeColour(level, level, level);
     c.TextOut(0, 0, Text);
+    int top = 0, bottom = 0;
+    ink = RowsWritten(b, wiped, top, bottom) ? NarrationInk{b.Serial(), b.Changes(), top, bottom}
+                                             : NarrationInk{};
   }
 }
 

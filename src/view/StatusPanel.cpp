@@ -1,6 +1,12 @@
 // The hero's figures down the right edge, painted into the background page when they change.
 #include <algorithm>
 #include <array>
+#include <vector>
+#ifdef QB_CHECK_CACHES
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#endif
 
 #include "platform/BlockCopy.h"
 #include "platform/Cp932.h"
@@ -37,37 +43,80 @@ const std::array<PanelLine, 17> kPanel = {{
     {352, [](const tmy& p) { return "距離:" + Num(p.Distance()) + "Km"; }},
 }};
 
+// Each line's cell, with room around it for whatever of a glyph reaches out of it.
+constexpr int kGlyphReach = 8;
+
+// The panel's lines right-aligned down the right edge of `page`, whose canvas is set for
+// them, over the background enlarged again: over the whole page, or over `within` alone
+// when the rest already holds it. Gives the area the lines were drawn in.
+PixelRect PaintPanel(Bitmap& page, const Bitmap& background, const PixelRect* within,
+                     const std::vector<std::string>& lines) {
+  if (within) {
+    StretchBltWithin(*within, page, 0, 0, kPictureWidth, kPictureHeight, background, 0, 0,
+                     kBackgroundWidth, kBackgroundHeight);
+  } else {
+    StretchBlt(page, 0, 0, kPictureWidth, kPictureHeight, background, 0, 0, kBackgroundWidth,
+               kBackgroundHeight);
+  }
+  Canvas& c = page.Canvas();
+  int left = kPictureWidth, top = kPictureHeight, bottom = 0;
+  for (std::size_t i = 0; i < kPanel.size(); ++i) {
+    const std::string& text = lines[i];
+    const int x = kPictureWidth - c.TextWidth(text);
+    c.TextOut(x, kPanel[i].Y, text);
+    left = std::min(left, x - kGlyphReach);
+    top = std::min(top, kPanel[i].Y - kGlyphReach);
+    bottom = std::max(bottom, kPanel[i].Y + c.TextHeight(text) + kGlyphReach);
+  }
+  return {left, top, kPictureWidth - left, bottom - top};
+}
+
+#ifdef QB_CHECK_CACHES
+// The test build checks the panel it left standing against one painted afresh on a copy of
+// the page, and ends the program where they differ.
+void CheckStandingPanel(Bitmap& page, const Bitmap& background,
+                        const std::vector<std::string>& lines) {
+  Bitmap fresh(page.Width(), page.Height());
+  BitBlt(fresh, 0, 0, page.Width(), page.Height(), page, 0, 0, RasterOp::Copy);
+  Canvas& c = fresh.Canvas();
+  c.Brush = page.Canvas().Brush;
+  c.Font = page.Canvas().Font;
+  PaintPanel(fresh, background, nullptr, lines);
+  for (int y = 0; y < page.Height(); ++y) {
+    if (std::memcmp(fresh.Row(y), page.Row(y), static_cast<std::size_t>(page.Width()) * 3) != 0) {
+      std::fprintf(stderr, "qb: cache mismatch in the status panel left standing: row %d\n", y);
+      std::abort();
+    }
+  }
+}
+#endif
+
 }  // namespace
 
 void TForm1::DrawStatus() {
   Bitmap& page = Bitmaps[bank::BackgroundPage];
-  // The background is enlarged again under the panel, which wipes the old figures. Where the
-  // page is known to hold it already, only the panel's last area is: a redraw after every
-  // report would otherwise enlarge the whole picture again for the sake of a column.
-  if (const PixelRect* drawn = DrawnOverBackground()) {
-    StretchBltWithin(*drawn, page, 0, 0, kPictureWidth, kPictureHeight, haikei, 0, 0, kBackgroundWidth,
-             kBackgroundHeight);
-  } else {
-    StretchBlt(page, 0, 0, kPictureWidth, kPictureHeight, haikei, 0, 0, kBackgroundWidth,
-             kBackgroundHeight);
-  }
   Canvas& c = page.Canvas();
   c.Brush.SetColor(clBlack);
   c.Font.Bold = true;
   c.Font.Size = 12;
   c.Font.Color = clWhite;
-  // Each line's cell, with room around it for whatever of a glyph reaches out of it.
-  constexpr int kGlyphReach = 8;
-  int left = kPictureWidth, top = kPictureHeight, bottom = 0;
-  for (const PanelLine& line : kPanel) {
-    std::string text = Sjis(line.Text(Player));
-    const int x = kPictureWidth - c.TextWidth(text);
-    c.TextOut(x, line.Y, text);
-    left = std::min(left, x - kGlyphReach);
-    top = std::min(top, line.Y - kGlyphReach);
-    bottom = std::max(bottom, line.Y + c.TextHeight(text) + kGlyphReach);
+  std::vector<std::string> lines;
+  lines.reserve(kPanel.size());
+  for (const PanelLine& line : kPanel) lines.push_back(Sjis(line.Text(Player)));
+  // The background is enlarged again under the panel, which wipes the old figures. Where the
+  // page is known to hold it already, only the panel's last area is: a redraw after every
+  // report would otherwise enlarge the whole picture again for the sake of a column. Where
+  // the page still holds the very lines in the same face, as after most reports, drawing them
+  // again would write the pixels that are there.
+  const PageOverBackground* known = DrawnOverBackground();
+  if (known && known->Panel == lines && known->PanelFace == c.Font.Name) {
+#ifdef QB_CHECK_CACHES
+    CheckStandingPanel(page, haikei, lines);
+#endif
+  } else {
+    const PixelRect drawn = PaintPanel(page, haikei, known ? &known->Drawn : nullptr, lines);
+    KeepPageRecord(drawn, std::move(lines), c.Font.Name);
   }
-  KeepPageRecord({left, top, kPictureWidth - left, bottom - top});
   CopyBackgroundPage();
 }
 

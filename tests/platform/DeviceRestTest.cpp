@@ -17,12 +17,12 @@ constexpr std::int64_t kQuitWait = DeviceRest::kQuitWaitMs;
 constexpr std::int64_t kFrame = 111;  // about nine frames a second
 
 enum class Event {
-  Sound,       // a sound is asked for
-  OpenFails,   // ... and the device that opens for it does not
-  Playing,     // a frame while something still plays
-  Silent,      // a frame with nothing left to play
-  CloseDone,   // the closing thread has finished one close
-  Quit,        // the program ends
+  Sound,      // a sound is asked for
+  OpenFails,  // ... and the device that opens for it does not
+  Playing,    // a frame while something still plays
+  Silent,     // a frame with nothing left to play
+  CloseDone,  // the closing thread has finished one close
+  Quit,       // the program ends
 };
 
 struct Happening {
@@ -42,15 +42,10 @@ Step Play(DeviceRest& rest, const Happening& h) {
       if (step == Step::Open) rest.Opened(h.event == Event::Sound);
       return step;
     }
-    case Event::Playing:
-      return rest.Frame(h.at, false);
-    case Event::Silent:
-      return rest.Frame(h.at, true);
-    case Event::CloseDone:
-      rest.CloseDone();
-      return Step::None;
-    case Event::Quit:
-      return rest.Quit(h.at);
+    case Event::Playing: return rest.Frame(h.at, false);
+    case Event::Silent: return rest.Frame(h.at, true);
+    case Event::CloseDone: rest.CloseDone(); return Step::None;
+    case Event::Quit: return rest.Quit(h.at);
   }
   return Step::None;
 }

@@ -4,14 +4,10 @@ namespace qb {
 
 DeviceRest::Step DeviceRest::Sound() {
   switch (state_) {
-    case State::Closed:
-      return Step::Open;
-    case State::Paused:
-      state_ = State::Playing;
-      return Step::Resume;
+    case State::Closed: return Step::Open;
+    case State::Paused: state_ = State::Playing; return Step::Resume;
     case State::Playing:
-    case State::Ended:
-      break;
+    case State::Ended: break;
   }
   return Step::None;
 }

@@ -1,5 +1,11 @@
 // The desktop's fonts through fontconfig. Built where the build names no font file.
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/core/FontSource.h"
 #include "platform/core/Owned.h"
@@ -37,9 +43,31 @@ ConfigOwner LoadConfig() {
   return fc;
 }
 
+// The font file named by whoever starts the program, as a build for a platform without fonts
+// names it: used for every face asked for, and fontconfig never set up. The game draws with one
+// face only, so naming the file fontconfig finds for it changes nothing drawn; it spares a short
+// run (a replay of a bug report, the suite's hundreds) the reading of the whole configuration,
+// most of its start.
+constexpr char kFontFileVariable[] = "QB_FONT_FILE";
+
+std::optional<FontFile> NamedFontFile() {
+  const char* named = std::getenv(kFontFileVariable);
+  if (!named || !*named) return std::nullopt;
+  if (::access(named, R_OK) == 0) return FontFile{named};
+  static bool told = false;
+  if (!told) {
+    told = true;
+    std::fprintf(stderr,
+                 "qb: cannot read the font file %s (%s): %s; the desktop's fonts are used\n", named,
+                 kFontFileVariable, std::strerror(errno));
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<FontFile> FindFontFile(const std::string& utf8Name) {
+  if (std::optional<FontFile> named = NamedFontFile()) return named;
   // Loaded once, on first use, for the program's life.
   static const ConfigOwner fc = LoadConfig();
   if (!fc) return std::nullopt;

@@ -185,17 +185,10 @@ bool SdlWaveMixer::OpenDevice() {
 
 void SdlWaveMixer::Do(DeviceRest::Step step) {
   switch (step) {
-    case DeviceRest::Step::None:
-      break;
-    case DeviceRest::Step::Open:
-      rest_.Opened(started_ && OpenDevice());
-      break;
-    case DeviceRest::Step::Resume:
-      SDL_PauseAudioDevice(device_, 0);
-      break;
-    case DeviceRest::Step::Pause:
-      SDL_PauseAudioDevice(device_, 1);
-      break;
+    case DeviceRest::Step::None: break;
+    case DeviceRest::Step::Open: rest_.Opened(started_ && OpenDevice()); break;
+    case DeviceRest::Step::Resume: SDL_PauseAudioDevice(device_, 0); break;
+    case DeviceRest::Step::Pause: SDL_PauseAudioDevice(device_, 1); break;
     case DeviceRest::Step::Close:
       // Paused under its lock first: from then on no callback of it reads the mixer, which
       // the game's thread then has to itself, or shares with the next device only.
