@@ -115,24 +115,15 @@ class X11Desktop final : public Desktop {
   }
 
   void Key(Window w, const std::string& keys) override {
-    std::vector<std::string> args = {"xdotool", "key", "--window", Id(w)};
-    std::vector<std::string> released = {"xdotool", "keyup"};
+    // Real presses (XTEST) into the window given the focus first, as a player's keyboard
+    // makes them. A press sent to the window itself (XSendEvent) was lost now and then by a
+    // window that had only just opened with a box in it; and a key that ends the program
+    // may close its window between its press and its release, which XTEST does not mind.
+    Focus(w);
+    std::vector<std::string> args = {"key"};
     std::istringstream each(keys);
-    for (std::string key; each >> key;) {
-      args.push_back(key);
-      released.push_back(key);
-    }
-    if (RunTool(args) == 0) return;
-    // A key that ends the program may close its window between its press and its release:
-    // the press did what it was for. The release goes to the desktop instead, so that no key
-    // stays down for whatever the test starts next.
-    XWindowAttributes a;
-    XSync(dpy_, False);
-    if (!XGetWindowAttributes(dpy_, w, &a)) {
-      RunTool(released);
-      return;
-    }
-    ADD_FAILURE() << "xdotool key --window " << Id(w) << " " << keys << " failed";
+    for (std::string key; each >> key;) args.push_back(key);
+    Xdotool(args);
   }
 
   void Focus(Window w) override { Xdotool({"windowfocus", "--sync", Id(w)}); }
