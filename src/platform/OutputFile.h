@@ -52,12 +52,19 @@ inline constexpr char kNewFileSuffix[] = ".new";
 inline constexpr int kMostNewFileNames = 99;
 
 // Replaces the regular file (or nothing) at `target` with content, or leaves it as it was:
-// the content goes to a new file beside it (CreateBeside), made with `mode` (exactly, past
-// the umask, when `exactMode`: the permissions of a file replaced), synced and renamed over
-// the target, so that a failure half-way (a full disk, a kill) never leaves a cut
-// file. The new file is removed when the replacement fails. Returns 0, or the errno.
+// the content goes to a new file beside it (WriteBeside), which is then renamed over the
+// target (RenameOver), so that a failure half-way (a full disk, a kill) never leaves a cut
+// file. Returns 0, or the errno.
 int ReplaceThroughNewFile(const std::string& target, std::string_view content, unsigned mode,
                           bool exactMode);
+// Its two halves, for a caller that puts several files in place together. WriteBeside makes
+// the new file beside `target` (CreateBeside) with `mode` (exactly, past the umask, when
+// `exactMode`: the permissions of a file replaced), writes content and syncs it; its name goes
+// to `written`. Nothing of it is left when it fails. RenameOver puts it in place, or removes it
+// when it cannot. Each returns 0, or the errno.
+int WriteBeside(const std::string& target, std::string_view content, unsigned mode, bool exactMode,
+                std::string& written);
+int RenameOver(const std::string& written, const std::string& target);
 
 // Renames `from` to `to` unless something stands at `to` already (EEXIST then, and both left
 // as they were). Returns 0, or the errno.

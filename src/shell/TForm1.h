@@ -24,6 +24,8 @@
 
 namespace qb {
 
+class Replacement;
+
 // What the form is given by whoever runs it: the desktop for the game, headless stand-ins for
 // the replay driver and the tests.
 struct FormServices {
@@ -105,11 +107,17 @@ class TForm1 : public Unit1 {
   // storage/: the save file and the play record.
   void LoadData();
   void SaveData();
-  // The two halves of SaveData: the count of runs, and the record of run PlayCount.
+  // The count of runs alone, as a close before any run saves it.
   void WriteSaveFile();
-  void WritePlayRecord();
-  // Removes the new files that saves cut short (by a kill, a crash) left beside the files
-  // they were to replace; run at start-up, before anything is read.
+  // The two halves of SaveData, each written whole beside the file it replaces; SaveData puts
+  // them in place (storage/SaveData.cpp says in which order, and why).
+  Replacement PrepareSaveFile();
+  Replacement PreparePlayRecord();
+  // An unreadable save file kept under a name of its own before the first save replaces it.
+  void KeepUnreadableSaveFileAside();
+  // Finishes a save that a kill (a crash, the power gone) cut short after it had put the play
+  // record in place, and removes the new files of one cut short before; run at start-up,
+  // before anything is read.
   void RemoveUnfinishedSaves();
 
   // shell/ (Form.cpp): the game's draws and the names of its files.

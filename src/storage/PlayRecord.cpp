@@ -6,7 +6,7 @@
 
 namespace qb {
 
-void TForm1::WritePlayRecord() {
+Replacement TForm1::PreparePlayRecord() {
   const tmy& p = Player;
   auto n = [](int32 v) { return std::to_string(v); };
   std::string items;
@@ -29,9 +29,7 @@ void TForm1::WritePlayRecord() {
   std::string content;
   for (const std::string& line : lines) content += line + "\r\n";
   // The content stays code page 932 under its UTF-8 name.
-  if (BeforeFileWrite) BeforeFileWrite();
-  ReplaceFile(SavePath(kRecordPrefix + n(p.PlayCount) + kRecordSuffix), content,
-              FileFault::WritePlayRecord);
+  return Replacement(SavePath(RecordName(p.PlayCount)), content, FileFault::WritePlayRecord);
 }
 
 }  // namespace qb

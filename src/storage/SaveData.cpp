@@ -7,9 +7,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/Errors.h"
 #include "platform/OutputFile.h"
+#include "platform/ReadOnlyFile.h"
 #include "shell/TForm1.h"
 #include "storage/SaveFiles.h"
 #include "storage/TextFile.h"
@@ -59,6 +61,35 @@ int32 ParseCount(std::string_view content, const std::string& path) {
 // The name an unreadable save file is kept under, beside it.
 constexpr char kUnreadableSuffix[] = ".unreadable";
 constexpr int kMostUnreadableNames = 99;
+// A save file kept aside by a copy is read whole; one larger than this is not kept.
+constexpr std::int64_t kMostKeptAsideBytes = 64 << 20;
+
+// Keeps the file at `from` (a link followed) also as `to`, which must not stand yet: a second
+// link to the same file, so that `from` stays where it is until a save replaces it, or, on a
+// file system that takes no links (or where the file linked to is on another), a copy of it.
+// 0, or the errno (EEXIST when `to` is taken).
+int KeepAs(const std::string& from, const std::string& to) {
+  if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    AfterWrite(to);
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  ReadOnlyFile in(from);
+  if (!in.IsOpen()) return in.Error() != 0 ? in.Error() : EINVAL;
+  std::optional<std::string> content = in.ReadAll(kMostKeptAsideBytes);
+  if (!content) return in.Error();
+  if (static_cast<std::int64_t>(content->size()) > kMostKeptAsideBytes) return EFBIG;
+  struct stat st;
+  const unsigned mode = ::fstat(in.Descriptor(), &st) == 0 ? (st.st_mode & 0777) : 0600;
+  OutputFile out = OutputFile::CreateNew(to, mode);
+  if (!out.IsOpen()) return out.Error();
+  if (!out.Write(*content) || !out.SyncAndClose()) {
+    const int error = out.Error();
+    ::unlink(to.c_str());
+    return error;
+  }
+  return 0;
+}
 
 // The n-th name an unreadable save file can be kept under: my.dat.unreadable, then .2, .3 ...
 std::string AsideName(const std::string& countFile, int n) {
@@ -139,30 +170,71 @@ void TForm1::LoadData() {
   InitTables();
 }
 
+// A save puts two files in place, the play record of run PlayCount and the count, and a kill
+// can come between any two of its calls. So that the next start finds the count and its record
+// agreeing (the run counted with its record, or neither), the save goes in this order:
+//   1. an unreadable save file is kept aside under a name of its own, as a second link to it
+//      (a copy where the folder takes no links), so my.dat itself stays where it is;
+//   2. the record's new file is written whole and synced beside the record;
+//   3. the count's new file likewise beside my.dat;
+//   4. the record's new file is renamed over the record;
+//   5. the count's over my.dat.
+// Until step 4 nothing the next start reads has changed, and it removes the new files. Once
+// step 4 is done, everything is written and only renames are left: the next start finds the
+// count's new file whole with the record it names in place, none of that record's own new files
+// left, and finishes the save with step 5 (RemoveUnfinishedSaves). A reset is the same save with
+// a count of 0, so it too leaves the count at 0 with the record of run 0, or the count as it was;
+// the older records stay either way.
+// A file that cannot be written is another matter, and goes as it always went: a save file that
+// cannot be written leaves the record unwritten, and a record that cannot be written still lets
+// the count be saved; either is said.
 void TForm1::SaveData() {
-  WriteSaveFile();
-  WritePlayRecord();
+  if (BeforeFileWrite) BeforeFileWrite();
+  KeepUnreadableSaveFileAside();
+  std::optional<Replacement> record;
+  std::optional<FileError> recordFailed;
+  try {
+    record.emplace(PreparePlayRecord());
+  } catch (const FileError& e) {
+    recordFailed = e;
+  }
+  Replacement count = PrepareSaveFile();
+  if (record) {
+    try {
+      record->Commit();
+    } catch (const FileError& e) {
+      recordFailed = e;
+    }
+  }
+  count.Commit();
+  if (recordFailed) throw *recordFailed;
 }
 
 void TForm1::WriteSaveFile() {
   if (BeforeFileWrite) BeforeFileWrite();
+  KeepUnreadableSaveFileAside();
+  PrepareSaveFile().Commit();
+}
+
+Replacement TForm1::PrepareSaveFile() {
+  return Replacement(SavePath(kSaveFile), CountText(Player.PlayCount), FileFault::WriteSaveFile);
+}
+
+void TForm1::KeepUnreadableSaveFileAside() {
+  if (!SaveFileUnreadable) return;
   const std::string countFile = SavePath(kSaveFile);
-  if (SaveFileUnreadable) {
-    // Kept aside under a name of its own, never over another file; only a file the save
-    // could replace is moved (one protected from writing is refused below, as it always is).
-    if (::access(countFile.c_str(), W_OK) == 0) {
-      int error = EEXIST;
-      for (int n = 1; n <= kMostUnreadableNames && error == EEXIST; ++n) {
-        const std::string aside = AsideName(countFile, n);
-        error = RenameWithoutReplacing(countFile, aside);
-      }
-      if (error != 0) {
-        throw FileError(FileProblem{FileFault::KeepSaveFileAside, SystemReason(error), countFile});
-      }
+  // Kept aside under a name of its own, never over another file; only a file the save could
+  // replace is kept (one protected from writing is refused by the save, as it always is).
+  if (::access(countFile.c_str(), W_OK) == 0) {
+    int error = EEXIST;
+    for (int n = 1; n <= kMostUnreadableNames && error == EEXIST; ++n) {
+      error = KeepAs(countFile, AsideName(countFile, n));
     }
-    SaveFileUnreadable = false;
+    if (error != 0) {
+      throw FileError(FileProblem{FileFault::KeepSaveFileAside, SystemReason(error), countFile});
+    }
   }
-  ReplaceFile(countFile, std::to_string(Player.PlayCount) + "\r\n", FileFault::WriteSaveFile);
+  SaveFileUnreadable = false;
 }
 
 }  // namespace qb

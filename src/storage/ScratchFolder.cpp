@@ -108,8 +108,7 @@ ScratchFolder::ScratchFolder(const std::string& dataDir, int playCount) {
     const std::string_view saveFile = std::string_view(kSaveFile).substr(5);  // after "/dat/"
     CopyShipped(dataDir + "/dat", path_ + "/dat", saveFile);
     OutputFile count = OutputFile::CreateNew(path_ + kSaveFile, kFileMode);
-    if (!count.IsOpen() || !count.Write(std::to_string(playCount) + "\r\n") ||
-        !count.SyncAndClose()) {
+    if (!count.IsOpen() || !count.Write(CountText(playCount)) || !count.SyncAndClose()) {
       Fail(path_ + kSaveFile, SystemReason(count.Error()));
     }
   } catch (...) {

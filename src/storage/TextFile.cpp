@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
-#include <memory>
 #include "platform/Errors.h"
 #include "platform/OutputFile.h"
 #include "platform/ReadOnlyFile.h"
@@ -75,34 +78,75 @@ struct DirCloser {
 
 }  // namespace
 
-void ReplaceFile(const std::string& path, const std::string& content, FileFault fault) {
-  const std::string target = SaveTarget(path, fault);
-  const std::string named = target == path ? path : path + " (" + target + ")";
+std::string ReplacementTarget(const std::string& path, FileFault fault) {
+  return SaveTarget(path, fault);
+}
+
+Replacement::Replacement(const std::string& path, std::string_view content, FileFault fault)
+    : target_(SaveTarget(path, fault)),
+      named_(target_ == path ? path : path + " (" + target_ + ")"),
+      fault_(fault) {
   struct stat st;
-  const bool replacing = ::lstat(target.c_str(), &st) == 0;
+  const bool replacing = ::lstat(target_.c_str(), &st) == 0;
   if (replacing) {
     // A save replaces a save file and nothing else: not a FIFO, a folder, or a device that a
     // link points at.
-    if (!S_ISREG(st.st_mode)) Fail(fault, named, NotRegularReason(st.st_mode));
+    if (!S_ISREG(st.st_mode)) Fail(fault, named_, NotRegularReason(st.st_mode));
     // The rename needs only the folder's permission, so a file the user has protected from
     // writing would be replaced all the same: its own permission is asked first.
-    if (::access(target.c_str(), W_OK) != 0) Fail(fault, named, SystemReason(errno));
+    if (::access(target_.c_str(), W_OK) != 0) Fail(fault, named_, SystemReason(errno));
   } else if (errno != ENOENT) {
-    Fail(fault, named, SystemReason(errno));
+    Fail(fault, named_, SystemReason(errno));
   }
   // The file replaced keeps its permissions; a new one gets the usual, through the umask.
-  const int error = ReplaceThroughNewFile(
-      target, content, replacing ? (st.st_mode & 0777) : kNewFileMode, replacing);
+  const int error = WriteBeside(target_, content, replacing ? (st.st_mode & 0777) : kNewFileMode,
+                                replacing, written_);
   if (error == ENOENT) {
     // The file was never there to be missed: its folder is (a save folder that could not be
     // made), and that is what the player can act on.
-    const std::string folder = target.substr(0, target.find_last_of('/'));
+    const std::string folder = target_.substr(0, target_.find_last_of('/'));
     struct stat folderStat;
     if (!folder.empty() && ::stat(folder.c_str(), &folderStat) != 0) {
-      Fail(fault, named, MissingFolderReason(folder));
+      Fail(fault, named_, MissingFolderReason(folder));
     }
   }
-  if (error != 0) Fail(fault, named, SystemReason(error));
+  if (error != 0) Fail(fault, named_, SystemReason(error));
+}
+
+Replacement::Replacement(Replacement&& other) noexcept
+    : target_(std::move(other.target_)),
+      named_(std::move(other.named_)),
+      written_(std::exchange(other.written_, std::string())),
+      fault_(other.fault_) {}
+
+Replacement::~Replacement() {
+  if (!written_.empty()) ::unlink(written_.c_str());
+}
+
+void Replacement::Commit() {
+  const std::string written = std::exchange(written_, std::string());
+  if (const int error = RenameOver(written, target_)) Fail(fault_, named_, SystemReason(error));
+}
+
+void ReplaceFile(const std::string& path, const std::string& content, FileFault fault) {
+  Replacement(path, content, fault).Commit();
+}
+
+std::vector<std::string> UnfinishedReplacementsOf(const std::string& target) {
+  std::vector<std::pair<std::int64_t, std::string>> found;
+  for (int n = 1; n <= kMostNewFileNames; ++n) {
+    std::string name = target + kNewFileSuffix;
+    if (n > 1) name += "." + std::to_string(n);
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const std::int64_t changed =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    found.emplace_back(changed, name);
+  }
+  std::sort(found.begin(), found.end(), std::greater<>());
+  std::vector<std::string> names;
+  for (auto& [changed, name] : found) names.push_back(std::move(name));
+  return names;
 }
 
 void RemoveUnfinishedReplacements(const std::string& folder, bool (*isGameName)(std::string_view)) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/FileFaults.h"
 
@@ -19,6 +20,35 @@ inline constexpr std::int64_t kReadLimit = 1 << 20;
 // write, or anything at the name that is not a regular file, is refused and left as it was.
 // Throws FileError with `fault`, naming the file.
 void ReplaceFile(const std::string& path, const std::string& content, FileFault fault);
+
+// The same in two halves, for a save that puts two files in place together: made, the new
+// file is written whole and on the disk beside the file it replaces (or refused, as above);
+// Commit renames it over that file. One that goes without its Commit removes its new file.
+class Replacement {
+ public:
+  Replacement(const std::string& path, std::string_view content, FileFault fault);
+  ~Replacement();
+  Replacement(Replacement&& other) noexcept;
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  Replacement& operator=(Replacement&&) = delete;
+  // Throws FileError with the fault, naming the file.
+  void Commit();
+
+ private:
+  std::string target_;   // the name the content goes to, links followed
+  std::string named_;    // the name as a message shows it
+  std::string written_;  // the new file; empty once renamed or removed
+  FileFault fault_;
+};
+
+// The name a replacement of path writes to: the links at path followed to the name that is
+// not one. Throws FileError with `fault` when they cannot be followed.
+std::string ReplacementTarget(const std::string& path, FileFault fault);
+
+// The new files a replacement of `target` cut short before its rename left beside it: regular
+// files at the names WriteBeside gives, newest first.
+std::vector<std::string> UnfinishedReplacementsOf(const std::string& target);
 
 // Removes what replacements in `folder` left when they were cut short before their rename (a
 // kill, a crash, the power gone): the new files beside `name`s for which `isGameName` holds,

@@ -1,206 +1,302 @@
-// The recording is written ahead: the game killed after any one of its writes during a reset,
-// a run's end or the close leaves a recording that replays through exactly the files it left
-// on the disk, and never stops short of them.
+// A kill at any instant of a save: a recorded session that saves at every occasion the game
+// has (a reset, a run's end, the close) is killed with SIGKILL right before and right after each
+// file call of its saves, by the kill preload. After each kill the next start must read the
+// folder as whole (the count of runs with the play record of that count, or neither, and no
+// leftover), and the recording must replay through exactly those files: the replay is the same
+// saves, or at most the one save of the step the kill cut short ahead of them, as the recording
+// of a step is written before any file the step writes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "platform/OutputFile.h"
-#include "replay/Recorder.h"
 #include "replay/Replay.h"
-#include "shell/InputRouter.h"
-#include "shell/Session.h"
-#include "support/Apart.h"
-#include "support/FormFixture.h"
-#include "testkit/AnswerRows.h"
+#include "shell/HeadlessForm.h"
+#include "shell/RunHandler.h"
+#include "testkit/ProgramDir.h"
 #include "testkit/Slurp.h"
+#include "support/TempDir.h"
 
 namespace qb::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kStartCount[] = "4\r\n";
-constexpr int kMostClicks = 3000;
+// A program folder as a session starts from.
+struct SessionSetup {
+  const char* Name;
+  const char* SaveFile;      // dat/my.dat
+  std::vector<int> Records;  // the play records of earlier runs there
+  bool Reset;                // the session resets the count first
+};
 
-// The files a save writes, as they stand: the save file, the play records and any new file
-// beside them that a save cut short left.
-std::map<std::string, std::string> SavedFiles(const fs::path& dir) {
-  std::map<std::string, std::string> files;
+const SessionSetup kSetups[] = {
+    {"a reset, a run and the close", "4\r\n", {1, 2, 3, 4}, true},
+    // The first save keeps the unreadable save file aside; the count goes on after record 2.
+    {"an unreadable save file, a run and the close", "four\r\n", {1, 2}, false},
+};
+
+void Lay(const SessionSetup& setup, const ProgramDir& dir) {
+  dir.Write("dat/my.dat", setup.SaveFile);
+  for (int run : setup.Records) {
+    dir.Write("きろく" + std::to_string(run) + ".txt", "the record of run " + std::to_string(run));
+  }
+}
+
+// The saved files as they stand: the save file, the play records, and anything else beside
+// them (a save's new file left over). Kept-aside save files are listed apart: a kill can leave
+// a second one, and what matters of them is that the unreadable file is never lost.
+struct Saved {
+  std::map<std::string, std::string> Files;
+  std::map<std::string, std::string> KeptAside;
+  bool operator==(const Saved& o) const { return Files == o.Files; }
+};
+
+Saved SavedFiles(const fs::path& dir) {
+  Saved saved;
   for (const auto& e : fs::directory_iterator(dir / "dat")) {
     const std::string name = e.path().filename().string();
-    if (name.starts_with("my.dat")) files["dat/" + name] = Slurp(e.path());
+    if (name.starts_with("my.dat.unreadable")) {
+      saved.KeptAside["dat/" + name] = Slurp(e.path());
+    } else if (name.starts_with("my.dat")) {
+      saved.Files["dat/" + name] = Slurp(e.path());
+    }
   }
   for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename().string();
-    if (name.starts_with("きろく")) files[name] = Slurp(e.path());
+    if (e.is_regular_file()) saved.Files[e.path().filename().string()] = Slurp(e.path());
   }
-  return files;
+  return saved;
 }
 
-bool IsRecording(const std::string& path) { return path.find("/replays/") != std::string::npos; }
-
-// Appends one line to the log of writes, outside the game's writer.
-void Log(const std::string& file, const std::string& line) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  const std::string text = line + "\n";
-  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    // The log is cut; the test then finds fewer writes than the game made.
-  }
-  ::close(fd);
+std::string SaveFileOf(const Saved& s) {
+  const auto it = s.Files.find("dat/my.dat");
+  return it == s.Files.end() ? "(none)" : it->second;
 }
 
-// One session as the program entry wires it, in its own program folder: the reset confirmed,
-// one whole run played with clicks on the first answer row, the close. Each write of the game
-// is logged; with killAfter > 0 the process ends at once after that many, as a kill would end
-// it.
-std::string PlaySession(FormFixture& dir, const std::string& log, int killAfter) {
-  int writes = 0;
-  SetAfterWriteHook([&](const std::string& path) {
-    Log(log, path);
-    if (++writes == killAfter) ::_exit(0);
-  });
-  std::vector<std::int64_t> values;
-  values.reserve(5000);
-  for (int i = 0; i < 5000; ++i) values.push_back(7 * i + 3);
-  ScriptedRandom source(values);
-  FixedClock clock{45000.0};
-  SilentWaveMixer mixer;
-  ScriptedDialogs shown;
-  tm start{};
-  Session session({mixer, shown, clock, source, PortableFolders(dir.Dir().string())},
-                  RecordingPlace{(dir.Dir() / "replays").string(), start});
-  TForm1& form = session.Form();
-  InputRouter& router = session.Router();
-  if (!session.Recording()) return "not recorded: " + session.NotRecorded().value_or("");
-  session.Start();
-  auto frame = [&] {
-    clock.Pass(form.Timer1.Interval / 1000.0);
-    router.TimerEvent();
-  };
-  auto deliver = [&](InputEvent::Type type, int x, int y, int key = 0) {
-    InputEvent e;
-    e.Kind = type;
-    e.Button = MouseButton::Left;
-    e.X = x;
-    e.Y = y;
-    e.Key = key;
-    return router.Deliver(e);
-  };
-  frame();
-  // The reset prompt asks three times; the third answer that confirms it is No.
-  shown.Replies = {DialogResult::Yes, DialogResult::Yes, DialogResult::No};
-  deliver(InputEvent::Type::KeyDown, 0, 0, VK_F1);
-  frame();
-  bool started = false;
-  for (int i = 0; i < kMostClicks; ++i) {
-    deliver(InputEvent::Type::MouseDown, 100, RowMiddle(1));
-    frame();
-    if (form.Scene >= 0) started = true;
-    if (started && form.Scene == -1) break;
-  }
-  frame();
-  deliver(InputEvent::Type::Close, 0, 0);
-  return started && form.Scene == -1 ? "played" : "the run did not end";
+std::string Shown(const Saved& s) {
+  std::string text;
+  for (const auto& [name, content] : s.Files)
+    text += "  " + name + ": " + content.substr(0, 40) + "\n";
+  return text;
 }
 
+// One call the preload counted: its number, what it was and the file.
+struct Call {
+  long Number;
+  std::string What;
+  std::string Path;
+  bool OfSave() const {
+    return Path.find("/replays") == std::string::npos && !What.ends_with("-read");
+  }
+};
+
+std::vector<Call> Calls(const std::string& log) {
+  std::vector<Call> calls;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    Call c;
+    words >> c.Number >> c.What;
+    std::getline(words >> std::ws, c.Path);
+    calls.push_back(c);
+  }
+  return calls;
+}
+
+// The session run in `dir` under the kill preload: killed at call `at` (before or after it),
+// or, with `at` 0, run whole with its calls logged to `log`.
+pid_t Start(const fs::path& dir, long at, bool before, const fs::path& log, bool reset) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  ::setenv("LD_PRELOAD", QB_KILL_PRELOAD_FILE, 1);
+  // The preload comes before AddressSanitizer's runtime in a sanitized build.
+  ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+  ::setenv("QB_KILL_DIR", dir.c_str(), 1);
+  ::setenv("QB_KILL_AT", std::to_string(at).c_str(), 1);
+  ::setenv("QB_KILL_WHEN", before ? "before" : "after", 1);
+  if (!log.empty()) ::setenv("QB_KILL_LOG", log.c_str(), 1);
+  const int out = ::open("/dev/null", O_WRONLY);
+  ::dup2(out, STDOUT_FILENO);
+  ::execl(QB_SAVING_SESSION_FILE, QB_SAVING_SESSION_FILE, dir.c_str(), reset ? "--reset" : nullptr,
+          nullptr);
+  ::_exit(127);
+}
+
+// Its end: the wait status, or -1 when it ran past `seconds` (and was stopped).
+int Wait(pid_t pid, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    int status = 0;
+    const pid_t got = ::waitpid(pid, &status, WNOHANG);
+    if (got == pid) return status;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// What the next start makes of the folder: its count, and the error it shows, if any.
+struct NextStart {
+  int Count = 0;
+  std::string Errors;
+};
+
+NextStart StartAgain(const fs::path& dir) {
+  HeadlessServices services;
+  TForm1 form(HeadlessFormServices(services, PortableFolders(dir.string())));
+  RunHandler(form, [&] { form.FormCreate(); });
+  NextStart next{form.Player.PlayCount, ""};
+  for (const std::string& e : services.Dialogs.Errors) next.Errors += e + "\n";
+  return next;
+}
+
+// The recording replayed in a fresh folder laid out as the session's was: the saved files
+// before the first save and after each (the rename of the count is a save's last call).
 struct Replayed {
-  bool Reached = false;  // made as many saving writes as the session
-  std::map<std::string, std::string> Files;
+  std::vector<Saved> AfterSaves;
+  int Status = 0;
   std::string Err;
 };
 
-// The recording played by qb-replay in a fresh copy of the folder as it was before the
-// session; the files a save writes as they stood after `saveWrites` of its writes.
-Replayed Replay(const std::string& script, const std::string& draws, int saveWrites) {
-  FormFixture dir;
-  dir.WriteFile("dat/my.dat", kStartCount);
+Replayed Replay(const SessionSetup& setup, const std::string& script, const std::string& draws) {
+  ProgramDir dir(fs::path(QB_SOURCE_DIR) / "assets");
+  Lay(setup, dir);
   Replayed r;
-  int writes = 0;
-  if (saveWrites == 0) {
-    r.Reached = true;
-    r.Files = SavedFiles(dir.Dir());
-  }
-  SetAfterWriteHook([&](const std::string&) {
-    if (++writes == saveWrites) {
-      r.Reached = true;
-      r.Files = SavedFiles(dir.Dir());
-    }
+  r.AfterSaves.push_back(SavedFiles(dir.Path()));
+  const std::string count = (dir.Path() / "dat" / "my.dat").string();
+  SetAfterWriteHook([&](const std::string& path) {
+    if (path == count) r.AfterSaves.push_back(SavedFiles(dir.Path()));
   });
   std::istringstream scriptIn(script), drawsIn(draws);
   std::ostringstream out, err;
   try {
     const std::vector<replay::Command> commands = replay::ParseScript(scriptIn, &err);
-    replay::Run(dir.Dir().string(), replay::ParseDraws(drawsIn, "draws"), commands, out, err);
+    r.Status =
+        replay::Run(dir.Path().string(), replay::ParseDraws(drawsIn, "draws"), commands, out, err);
   } catch (const replay::BadInput& bad) {
     err << bad.Message;
+    r.Status = replay::kBadInputStatus;
   }
   SetAfterWriteHook(nullptr);
   r.Err = err.str();
   return r;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+struct KillPoint {
+  long At;
+  bool Before;
+};
 
-TEST(WriteAhead, AKillAfterAnyWriteLeavesARecordingThatReplaysToTheFilesOnDisk) {
-  // The whole session once, to find its writes.
-  TempDir logs;
-  const std::string fullLog = (logs.Path() / "full").string();
-  {
-    FormFixture dir;
-    dir.WriteFile("dat/my.dat", kStartCount);
-    const Apart whole = RunApart([&] { return PlaySession(dir, fullLog, 0); }, false, 120);
-    ASSERT_EQ(whole.How, Apart::End::Returned);
-    ASSERT_EQ(whole.Text, "played");
-  }
-  const std::vector<std::string> writes = Lines(Slurp(fullLog));
-  // The kill points: every write from a little before each save's first write to just after
-  // its last, so that each step's line, the new files and the renames are all among them.
-  constexpr int kBefore = 6, kAfter = 2;
-  std::vector<int> points;
-  int saves = 0;
-  for (int i = 0; i < static_cast<int>(writes.size()); ++i) {
-    if (IsRecording(writes[static_cast<std::size_t>(i)])) continue;
-    ++saves;
-    for (int k = std::max(1, i + 1 - kBefore);
-         k <= std::min(static_cast<int>(writes.size()), i + 1 + kAfter); ++k)
-      if (points.empty() || points.back() < k) points.push_back(k);
-  }
-  // The reset, the run's end and the close each write the save file and a record.
-  ASSERT_GE(saves, 3 * 4) << "fewer saves than the session makes";
-
-  for (int point : points) {
-    SCOPED_TRACE("killed after write " + std::to_string(point) + " (" +
-                 writes[static_cast<std::size_t>(point - 1)] + ")");
-    FormFixture dir;
-    dir.WriteFile("dat/my.dat", kStartCount);
-    const std::string log = (logs.Path() / std::to_string(point)).string();
-    const Apart killed = RunApart([&] { return PlaySession(dir, log, point); }, false, 120);
-    ASSERT_EQ(killed.How, Apart::End::Returned);
-    ASSERT_EQ(killed.Text, "") << "the session ended before the kill";
-    int saveWrites = 0;
-    for (const std::string& w : Lines(Slurp(log))) saveWrites += IsRecording(w) ? 0 : 1;
-    std::string script, draws;
-    for (const auto& e : fs::directory_iterator(dir.Dir() / "replays")) {
-      if (e.path().extension() == ".script") script = Slurp(e.path());
-      if (e.path().extension() == ".draws") draws = Slurp(e.path());
+TEST(WriteAhead,
+     AKillAtAnyFileCallOfASaveLeavesFilesTheNextStartReadsAsWholeAndTheRecordingReplaysTo) {
+  int points = 0, replayedEqual = 0, replayedOneSaveAhead = 0, finished = 0;
+  for (const SessionSetup& setup : kSetups) {
+    SCOPED_TRACE(setup.Name);
+    TempDir logs;
+    // The session once whole, for its calls.
+    const fs::path fullLog = logs.Path() / "whole";
+    {
+      ProgramDir dir(fs::path(QB_SOURCE_DIR) / "assets");
+      Lay(setup, dir);
+      ASSERT_EQ(Wait(Start(dir.Path(), 0, true, fullLog, setup.Reset), 120), 0);
     }
-    const Replayed r = Replay(script, draws, saveWrites);
-    ASSERT_TRUE(r.Reached) << "the recording replays to fewer than the " << saveWrites
-                           << " writes of the saves on the disk\n"
-                           << r.Err;
-    ASSERT_EQ(r.Files, SavedFiles(dir.Dir()));
+    const std::vector<Call> calls = Calls(Slurp(fullLog));
+    // Every call of each save, and the few before its first (the lines of its step the
+    // recording writes ahead) and after its last; before and after each.
+    constexpr long kBefore = 5, kAfter = 2;
+    std::vector<KillPoint> kills;
+    long last = 0;
+    int saveCalls = 0;
+    for (const Call& c : calls) {
+      if (!c.OfSave()) continue;
+      ++saveCalls;
+      for (long n = std::max(last + 1, c.Number - kBefore);
+           n <= std::min<long>(static_cast<long>(calls.size()), c.Number + kAfter); ++n) {
+        kills.push_back({n, true});
+        kills.push_back({n, false});
+        last = n;
+      }
+    }
+    // Each save writes two new files (five calls each at the least) and renames them.
+    ASSERT_GE(saveCalls, (setup.Reset ? 3 : 2) * 10) << "fewer saves than the session makes";
+
+    // Killed at each point, four at a time; then each folder is looked at.
+    std::vector<std::unique_ptr<ProgramDir>> dirs;
+    std::vector<int> statuses(kills.size());
+    for (std::size_t i = 0; i < kills.size();) {
+      std::vector<std::pair<std::size_t, pid_t>> running;
+      for (; i < kills.size() && running.size() < 4; ++i) {
+        dirs.push_back(std::make_unique<ProgramDir>(fs::path(QB_SOURCE_DIR) / "assets"));
+        Lay(setup, *dirs.back());
+        running.emplace_back(
+            i, Start(dirs.back()->Path(), kills[i].At, kills[i].Before, {}, setup.Reset));
+      }
+      for (auto [k, pid] : running) statuses[k] = Wait(pid, 120);
+    }
+    for (std::size_t i = 0; i < kills.size(); ++i) {
+      const KillPoint& kill = kills[i];
+      const Call& call = calls[static_cast<std::size_t>(kill.At - 1)];
+      SCOPED_TRACE("killed " + std::string(kill.Before ? "before" : "after") + " call " +
+                   std::to_string(kill.At) + " (" + call.What + " " + call.Path + ")");
+      const fs::path dir = dirs[i]->Path();
+      ASSERT_TRUE(WIFSIGNALED(statuses[i]) && WTERMSIG(statuses[i]) == SIGKILL)
+          << "the session was not killed there: " << statuses[i];
+      ++points;
+      const Saved killed = SavedFiles(dir);
+      const NextStart next = StartAgain(dir);
+      const Saved disk = SavedFiles(dir);
+      finished += SaveFileOf(killed) != SaveFileOf(disk);
+      // Nothing of a save is left beside the files.
+      for (const auto& [name, content] : disk.Files) {
+        EXPECT_EQ(name.find(".new"), std::string::npos) << name << " left after the next start";
+      }
+      // The unreadable save file is never lost: it is still the save file, or kept aside.
+      if (std::string_view(setup.SaveFile) == "four\r\n") {
+        bool kept = SaveFileOf(disk) == setup.SaveFile;
+        for (const auto& [name, content] : disk.KeptAside) kept |= content == setup.SaveFile;
+        EXPECT_TRUE(kept) << "the unreadable save file is gone";
+      }
+      std::string script, draws;
+      for (const auto& e : fs::directory_iterator(dir / "replays")) {
+        if (e.path().extension() == ".script") script = Slurp(e.path());
+        if (e.path().extension() == ".draws") draws = Slurp(e.path());
+      }
+      const Replayed r = Replay(setup, script, draws);
+      // The disk is the replay after one of its saves: its last, or the one before it when
+      // the kill came before the cut save had put its record in place.
+      std::optional<std::size_t> same;
+      for (std::size_t k = 0; k < r.AfterSaves.size(); ++k)
+        if (r.AfterSaves[k] == disk) same = k;
+      ASSERT_TRUE(same) << "the next start finds files no replay of the recording gives:\n"
+                        << Shown(disk) << "the replay's last save gave:\n"
+                        << Shown(r.AfterSaves.back()) << r.Err;
+      const std::size_t ahead = r.AfterSaves.size() - 1 - *same;
+      ASSERT_LE(ahead, 1u) << "the replay is ahead of the disk by " << ahead << " saves\n" << r.Err;
+      (ahead == 0 ? replayedEqual : replayedOneSaveAhead) += 1;
+      // The count read is the count on the disk (or, for a save file still unreadable, the
+      // highest record's, as ever).
+      const std::string onDisk = SaveFileOf(disk);
+      if (onDisk != setup.SaveFile) {
+        EXPECT_EQ(std::to_string(next.Count) + "\r\n", onDisk) << next.Errors;
+      }
+    }
   }
+  std::printf(
+      "kill points %d: the replay gives the disk's files %d times, one save ahead %d "
+      "times; the next start finished a cut save %d times\n",
+      points, replayedEqual, replayedOneSaveAhead, finished);
 }
 
 }  // namespace

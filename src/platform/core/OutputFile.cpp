@@ -103,22 +103,37 @@ bool OutputFile::SyncAndClose() {
   return synced && closed;
 }
 
-int ReplaceThroughNewFile(const std::string& target, std::string_view content, unsigned mode,
-                          bool exactMode) {
+int WriteBeside(const std::string& target, std::string_view content, unsigned mode, bool exactMode,
+                std::string& written) {
   OutputFile out = OutputFile::CreateBeside(target, mode);
   if (!out.IsOpen()) return out.Error();
   // The umask would narrow the mode of the file replaced: a record kept private stays
   // private, and one kept readable stays readable.
   if (exactMode) (void)out.SetMode(mode);
-  const bool written = out.Write(content) && out.SyncAndClose();
-  int error = out.Error();
-  if (written && std::rename(out.Path().c_str(), target.c_str()) == 0) {
+  if (out.Write(content) && out.SyncAndClose()) {
+    written = out.Path();
+    return 0;
+  }
+  const int error = out.Error();
+  ::unlink(out.Path().c_str());  // the new file is the replacement's own
+  return error;
+}
+
+int RenameOver(const std::string& written, const std::string& target) {
+  if (std::rename(written.c_str(), target.c_str()) == 0) {
     AfterWrite(target);
     return 0;
   }
-  if (written) error = errno;
-  ::unlink(out.Path().c_str());  // the new file is the replacement's own
+  const int error = errno;
+  ::unlink(written.c_str());
   return error;
+}
+
+int ReplaceThroughNewFile(const std::string& target, std::string_view content, unsigned mode,
+                          bool exactMode) {
+  std::string written;
+  if (const int error = WriteBeside(target, content, mode, exactMode, written)) return error;
+  return RenameOver(written, target);
 }
 
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {
