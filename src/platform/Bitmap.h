@@ -85,8 +85,10 @@ class Bitmap {
   // Reads a Windows BMP file (1, 4, 8, 16, 24 or 32 bits per pixel, uncompressed). Throws
   // PictureError and leaves the bitmap as it was when the file is missing or unusable.
   void LoadFromFile(const std::string& path);
-  // Writes the picture as an uncompressed 24-bit BMP; throws PictureError on failure.
-  void SaveToFile(const std::string& path) const;
+  // Writes the picture as an uncompressed 24-bit BMP, beside its name and renamed, so that a
+  // cut picture is never left there; throws PictureError on failure. A file at the name is
+  // replaced, unless `onlyNew`: then the picture goes only where nothing stands (EEXIST).
+  void SaveToFile(const std::string& path, bool onlyNew = false) const;
 
  private:
   friend class PixelWriter;

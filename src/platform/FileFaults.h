@@ -73,6 +73,12 @@ std::string OutOfRangeReason(const std::string& entry);
 // A file beyond the size the reader takes; `size` as far as it is known.
 std::string TooLargeReason(const std::string& size, std::int64_t limit);
 
+// Why a script's shot does not write a picture at a name: a file that the shot did not write
+// stands there; the name is in `folder`, one of the game's own; the name is a play record's.
+std::string ShotWouldReplaceReason();
+std::string ShotInGameFolderReason(const std::string& folder);
+std::string ShotAtRecordNameReason();
+
 // The outcomes.
 // A save file that exists but cannot be read: kept as `aside` (its name in the save folder)
 // before the first save replaces it, the next run numbered `nextRun`.

@@ -57,6 +57,9 @@ inline constexpr int kMostNewFileNames = 99;
 // file. Returns 0, or the errno.
 int ReplaceThroughNewFile(const std::string& target, std::string_view content, unsigned mode,
                           bool exactMode);
+// The same for a file that must be new: the rename never replaces anything that stands at
+// `target` (EEXIST then), and the new file beside it goes.
+int CreateThroughNewFile(const std::string& target, std::string_view content, unsigned mode);
 // Its two halves, for a caller that puts several files in place together. WriteBeside makes
 // the new file beside `target` (CreateBeside) with `mode` (exactly, past the umask, when
 // `exactMode`: the permissions of a file replaced), writes content and syncs it; its name goes

@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/headless/Headless.h"
 #include "replay/Replay.h"
+#include "replay/Shots.h"
 #include "shell/Dispatch.h"
 #include "shell/HeadlessForm.h"
 #include "shell/RunHandler.h"
@@ -55,8 +56,11 @@ struct Driver {
   std::array<std::string, bank::kNarrationRows> narration;
   TForm1 form;
 
-  Driver(const GameFolders& folders, const std::vector<std::int64_t>& draws)
-      : form(HeadlessFormServices(services, folders)) {
+  ShotPlaces shots;
+
+  Driver(const GameFolders& folders, const std::vector<std::int64_t>& draws,
+         const std::vector<std::string>& playersFolders)
+      : form(HeadlessFormServices(services, folders)), shots(Guarded(folders, playersFolders)) {
     services.Random.Append(draws);
     form.OnPlayWave = [this](const std::string& name) { sounds.push_back(name); };
     form.OnSetNarration = [this](int row, const std::string& text) {
@@ -117,6 +121,13 @@ struct Driver {
     services.Dialogs.Errors.clear();
   }
 
+  static std::vector<std::string> Guarded(const GameFolders& played,
+                                          std::vector<std::string> playersFolders) {
+    playersFolders.push_back(played.Save);
+    playersFolders.push_back(played.Data);
+    return playersFolders;
+  }
+
   // Which commands draw what a shot writes out. Every frame repaints the whole picture, so a
   // shot shows the last frame before it and whatever the commands after that frame drew on
   // top (a click's report redraws the answers and the log); nothing before that frame can be
@@ -151,7 +162,7 @@ struct Driver {
         case Command::Type::Dump: Dump(out); break;
         case Command::Type::Shot: {
           try {
-            form.cg.SaveToFile(c.Text);
+            shots.Write(form.cg, c.Text);
           } catch (const PictureError& e) {
             // The contract's own shape: "cannot write the picture PATH: reason".
             const std::string what = e.Problem()
@@ -173,8 +184,9 @@ struct Driver {
 }  // namespace
 
 int Run(const GameFolders& folders, const std::vector<std::int64_t>& draws,
-        const std::vector<Command>& commands, std::ostream& out, std::ostream& err) {
-  Driver driver(folders, draws);
+        const std::vector<Command>& commands, std::ostream& out, std::ostream& err,
+        const std::vector<std::string>& playersFolders) {
+  Driver driver(folders, draws, playersFolders);
   try {
     RunHandler(driver.form, [&] { driver.form.FormCreate(); });
     if (!driver.Execute(commands, out)) {

@@ -64,6 +64,17 @@ void Lock(std::optional<SaveFolderLock>& lock, const std::string& folder) {
   }
 }
 
+// The folders of the game this qb-replay belongs to, when it belongs to one: a script's shots
+// never write in them, whatever folder it plays in.
+std::vector<std::string> PlayersFolders() {
+  try {
+    const GameFolders game = FindGameFolders(CurrentFolderEnvironment());
+    return {game.Save, game.Data};
+  } catch (const FoldersNotFound&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,7 +99,7 @@ int main(int argc, char** argv) {
         Refuse(FileFault::UseReplayFolder, SystemReason(errno), o.Dir);
       if (!S_ISDIR(st.st_mode)) Refuse(FileFault::UseReplayFolder, SystemReason(ENOTDIR), o.Dir);
       Lock(lock, o.Dir);
-      return Run(o.Dir, draws, commands, std::cout, std::cerr);
+      return Run(o.Dir, draws, commands, std::cout, std::cerr, PlayersFolders());
     }
     // Without --dir the replay never touches the player's files: it plays in a scratch copy
     // of the installed game's data, from the count the recording started with.
@@ -107,7 +118,8 @@ int main(int argc, char** argv) {
     scratch->Keep();
     std::cerr << "qb-replay: playing in a scratch copy of the game's data, left at "
               << scratch->Path() << "\n";
-    return Run(scratch->Path(), draws, commands, std::cout, std::cerr);
+    return Run(scratch->Path(), draws, commands, std::cout, std::cerr,
+               {installed.Save, installed.Data});
   } catch (const BadInput& bad) {
     std::cerr << bad.Message << "\n";
     return kBadInputStatus;

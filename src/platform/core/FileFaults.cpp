@@ -90,6 +90,19 @@ std::string NothingSavedOutcome() {
       "lost when the game ends.");
 }
 
+std::string ShotWouldReplaceReason() {
+  return Tr("a file stands there already, and a shot only adds new pictures");
+}
+
+std::string ShotInGameFolderReason(const std::string& folder) {
+  return Filled(Tr("it is in %1, one of the game's own folders, where a shot never writes"),
+                {folder});
+}
+
+std::string ShotAtRecordNameReason() {
+  return Tr("it is named as a play record, which a shot never writes");
+}
+
 std::string TooLargeReason(const std::string& size, std::int64_t limit) {
   return Filled(Tr("it is %1 bytes, more than the %2 bytes read"), {size, std::to_string(limit)});
 }

@@ -160,4 +160,16 @@ int RenameWithoutReplacingByHand(const std::string& from, const std::string& to)
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+int CreateThroughNewFile(const std::string& target, std::string_view content, unsigned mode) {
+  std::string written;
+  if (const int error = WriteBeside(target, content, mode, false, written)) return error;
+  const int error = RenameWithoutReplacing(written, target);
+  if (error == 0) {
+    AfterWrite(target);
+    return 0;
+  }
+  ::unlink(written.c_str());
+  return error;
+}
+
 }  // namespace qb

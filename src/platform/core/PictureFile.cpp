@@ -102,7 +102,7 @@ void Bitmap::LoadFromFile(const std::string& path) {
   }
 }
 
-void Bitmap::SaveToFile(const std::string& path) const {
+void Bitmap::SaveToFile(const std::string& path, bool onlyNew) const {
   if (Empty()) FailWriting(path, "it is empty");
   // Only a file is replaced: a FIFO, a device or a folder at the name is refused at once.
   struct stat st;
@@ -140,7 +140,9 @@ void Bitmap::SaveToFile(const std::string& path) const {
   }
   // Written beside and renamed: a full disk never leaves a cut picture at the name.
   constexpr unsigned kPictureMode = 0644;
-  if (const int error = ReplaceThroughNewFile(path, file, kPictureMode, false)) {
+  const int error = onlyNew ? CreateThroughNewFile(path, file, kPictureMode)
+                            : ReplaceThroughNewFile(path, file, kPictureMode, false);
+  if (error != 0) {
     FailWriting(path, SystemReason(error));
   }
 }
