@@ -83,48 +83,90 @@ TEST(ReplayShot, OnlyAddsAPictureWhereNothingOfTheGameOrThePlayerIsReplaced) {
   };
   const Case cases[] = {
       {"a new picture outside", true, {"@/outside/new.bmp"}, 0, "", "outside/new.bmp"},
-      {"a new picture, again at the same name", true, {"@/outside/new.bmp", "@/outside/new.bmp"},
-       0, "", "outside/new.bmp"},
+      {"a new picture, again at the same name",
+       true,
+       {"@/outside/new.bmp", "@/outside/new.bmp"},
+       0,
+       "",
+       "outside/new.bmp"},
       {"a new picture from ../", true, {"../shots.bmp"}, 0, "", "played/shots.bmp"},
-      {"an existing file outside", true, {"@/outside/notes.txt"}, 4,
+      {"an existing file outside", true, {"@/outside/notes.txt"}, 4, "a file stands there already"},
+      {"an existing picture of another run",
+       true,
+       {"@/outside/old.bmp"},
+       4,
        "a file stands there already"},
-      {"an existing picture of another run", true, {"@/outside/old.bmp"}, 4,
-       "a file stands there already"},
-      {"an existing file through ../", true, {"../../outside/notes.txt"}, 4,
+      {"an existing file through ../",
+       true,
+       {"../../outside/notes.txt"},
+       4,
        "a file stands there already"},
       {"the save file", true, {"@/played/dat/my.dat"}, 4, "a file stands there already"},
       {"the save file through ../", true, {"../dat/my.dat"}, 4, "a file stands there already"},
       {"a new file in dat/", true, {"../dat/new.bmp"}, 4, "one of the game's own folders"},
       {"a new file in cg/", true, {"new.bmp"}, 4, "one of the game's own folders"},
-      {"a new file in replays/", true, {"@/played/replays/new.bmp"}, 4,
+      {"a new file in replays/",
+       true,
+       {"@/played/replays/new.bmp"},
+       4,
        "one of the game's own folders"},
-      {"a new file in dat/ through a link", true, {"@/outside/to-dat/new.bmp"}, 4,
+      {"a new file in dat/ through a link",
+       true,
+       {"@/outside/to-dat/new.bmp"},
+       4,
        "one of the game's own folders"},
       {"a play record", true, {"@/played/きろく2.txt"}, 4, "a file stands there already"},
-      {"a play record still to come", true, {"@/played/きろく9.txt"}, 4,
-       "named as a play record"},
-      {"a play record's name elsewhere", true, {"@/outside/きろく1.txt"}, 4,
+      {"a play record still to come", true, {"@/played/きろく9.txt"}, 4, "named as a play record"},
+      {"a play record's name elsewhere",
+       true,
+       {"@/outside/きろく1.txt"},
+       4,
        "named as a play record"},
       {"a link to a file", true, {"@/outside/link.bmp"}, 4, "a symbolic link"},
       {"a link to nothing", true, {"@/outside/dangling.bmp"}, 4, "a symbolic link"},
       {"a folder", true, {"@/outside/folder.bmp"}, 4, "a folder"},
-      {"a refusal after a picture that was written", true,
-       {"@/outside/new.bmp", "@/outside/notes.txt"}, 4, "a file stands there already",
+      {"a refusal after a picture that was written",
+       true,
+       {"@/outside/new.bmp", "@/outside/notes.txt"},
+       4,
+       "a file stands there already",
        "outside/new.bmp"},
       // Without --dir the replay plays in a scratch copy; the player's folders stay guarded.
-      {"without --dir: a new picture outside", false, {"@/outside/new.bmp"}, 0, "",
+      {"without --dir: a new picture outside",
+       false,
+       {"@/outside/new.bmp"},
+       0,
+       "",
        "outside/new.bmp"},
-      {"without --dir: the player's save file", false, {"@/data/qb/dat/my.dat"}, 4,
+      {"without --dir: the player's save file",
+       false,
+       {"@/data/qb/dat/my.dat"},
+       4,
        "a file stands there already"},
-      {"without --dir: the player's play record", false, {"@/data/qb/きろく7.txt"}, 4,
+      {"without --dir: the player's play record",
+       false,
+       {"@/data/qb/きろく7.txt"},
+       4,
        "a file stands there already"},
-      {"without --dir: a new file in the player's dat/", false, {"@/data/qb/dat/new.bmp"}, 4,
+      {"without --dir: a new file in the player's dat/",
+       false,
+       {"@/data/qb/dat/new.bmp"},
+       4,
        "one of the game's own folders"},
-      {"without --dir: a new file in the player's replays/", false,
-       {"@/data/qb/replays/new.bmp"}, 4, "one of the game's own folders"},
-      {"without --dir: a new file in the installed data", false, {"@/share/qb/cg/new.bmp"}, 4,
+      {"without --dir: a new file in the player's replays/",
+       false,
+       {"@/data/qb/replays/new.bmp"},
+       4,
        "one of the game's own folders"},
-      {"without --dir: an existing file outside", false, {"@/outside/notes.txt"}, 4,
+      {"without --dir: a new file in the installed data",
+       false,
+       {"@/share/qb/cg/new.bmp"},
+       4,
+       "one of the game's own folders"},
+      {"without --dir: an existing file outside",
+       false,
+       {"@/outside/notes.txt"},
+       4,
        "a file stands there already"},
   };
   for (const Case& c : cases) {
@@ -136,13 +178,12 @@ TEST(ReplayShot, OnlyAddsAPictureWhereNothingOfTheGameOrThePlayerIsReplaced) {
     }
     Write(r / "script", script);
     const auto before = Listing(r);
-    const std::string cmd = "cd " + (r / "played" / "cg").string() +
-                            " && XDG_DATA_HOME=" + (r / "data").string() +
-                            " TMPDIR=" + (r / "tmp").string() + " " +
-                            (r / "bin" / "qb-replay").string() +
-                            (c.withDir ? " --dir " + (r / "played").string() : std::string()) +
-                            " --draws " + (r / "draws").string() + " --script " +
-                            (r / "script").string() + " >/dev/null 2>" + (r / "err").string();
+    const std::string cmd =
+        "cd " + (r / "played" / "cg").string() + " && XDG_DATA_HOME=" + (r / "data").string() +
+        " TMPDIR=" + (r / "tmp").string() + " " + (r / "bin" / "qb-replay").string() +
+        (c.withDir ? " --dir " + (r / "played").string() : std::string()) + " --draws " +
+        (r / "draws").string() + " --script " + (r / "script").string() + " >/dev/null 2>" +
+        (r / "err").string();
     const int raw = std::system(cmd.c_str());
     const std::string err = Slurp(r / "err");
     EXPECT_EQ(WEXITSTATUS(raw), c.status) << err;
@@ -157,9 +198,8 @@ TEST(ReplayShot, OnlyAddsAPictureWhereNothingOfTheGameOrThePlayerIsReplaced) {
     after.erase("err");
     EXPECT_EQ(after, expected);
     if (c.status == 4) {
-      const std::string refused = c.shots.back().starts_with("@")
-                                      ? r.string() + c.shots.back().substr(1)
-                                      : c.shots.back();
+      const std::string refused =
+          c.shots.back().starts_with("@") ? r.string() + c.shots.back().substr(1) : c.shots.back();
       const std::size_t at = err.find("cannot write the picture " + refused + ": ");
       ASSERT_NE(at, std::string::npos) << err;
       EXPECT_NE(err.find(c.reason, at), std::string::npos) << err;
