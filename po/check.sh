@@ -7,6 +7,6 @@ pot=$(mktemp)
 trap 'rm -f "$pot"' EXIT
 # shellcheck disable=SC2046
 xgettext --from-code=UTF-8 -k -kTr --language=C++ --no-location -o "$pot" \
-  $(grep -rl 'Tr(' "$src/src" --include='*.cpp') 2>/dev/null
+  $(grep -rl 'Tr(' "$src/src" "$src/tools" --include='*.cpp') 2>/dev/null
 sed -i 's/charset=CHARSET/charset=UTF-8/' "$pot"
 msgcmp "$src/po/ja.po" "$pot"

@@ -28,12 +28,15 @@ enum class FileFault {
   ReadSettings,
   WriteSettings,
   LockSaveFolder,
+  WriteLockHolder,
   Record,
   MakeScratchFolder,
   ReadScript,
   ReadDraws,
   UseReplayFolder,
   KeepInBrowser,  // the page's files, in the browser's storage
+  ReadXAuthority,
+  ReadControllerMappings,
 };
 
 struct FileProblem {

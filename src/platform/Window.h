@@ -84,6 +84,10 @@ class Desktop {
   // A close that nobody can answer has come (a signal, or the display has gone): no box
   // opens any more, and what a box would say goes to standard error only.
   bool CloseUnanswerable() const;
+  // The game has closed, saved or said why not, and ends with `status`: what is left of its
+  // ending may not wait on a display that has stopped answering past the time a close signal
+  // gives it.
+  void Closed(int status);
   // The icon the desktop shows for the window (its task bar, its switcher); pure black in it
   // is transparent.
   void SetWindowIcon(const Bitmap& icon);

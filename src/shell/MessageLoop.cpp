@@ -47,11 +47,13 @@ int PlayUntilClosed(Desktop& desktop, Session& session, PlayerChoices& choices) 
   choices.Flush(MonotonicMilliseconds(), true);
   desktop.SetWindowChanged(nullptr);
   desktop.SetDisplayLost(nullptr);  // saved already
-  form.FormDestroy();
-  desktop.SetModalIdle(nullptr);  // the timer goes with this frame
   // A failed save of the close has been said (in a box, or on standard error when nobody
   // could answer one); the status says it too, whoever closed.
-  return router.Close() ? 0 : 1;
+  const int status = router.Close() ? 0 : 1;
+  desktop.Closed(status);
+  form.FormDestroy();
+  desktop.SetModalIdle(nullptr);  // the timer goes with this frame
+  return status;
 }
 
 }  // namespace qb

@@ -66,6 +66,10 @@ void SayWhatTheLockMissed(const SaveFolderLock& saves) {
     std::fprintf(stderr, "qb: %s (the game plays on without it)\n",
                  saves.Problem()->Text().c_str());
   }
+  if (saves.HolderNotWritten()) {
+    std::fprintf(stderr, "qb: %s %s\n", saves.HolderNotWritten()->Text().c_str(),
+                 Tr("(a second copy cannot bring this window forward, and ends all the same)"));
+  }
 }
 
 std::optional<RecordingPlace> RecordingPlaceOf(bool record, const GameFolders& folders) {

@@ -23,8 +23,9 @@ class SaveFolderLock {
 
   // Another copy of the game holds the lock of this folder.
   bool HeldElsewhere() const { return heldElsewhere_; }
-  // The process id of the copy that holds it, as that copy wrote it into the lock file; 0
-  // when it is not known.
+  // The process id of the copy that holds it, as that copy wrote it into the lock file, when
+  // that process is a copy of the game of this account and holds the lock; 0 when it is not
+  // known (a number nobody holding the lock answers to, none at all).
   int Holder() const { return holder_; }
   // What the second copy tells the player, naming the folder (UTF-8): that the window of the
   // running copy was brought forward, or, where that could not be done, why this one ends.
@@ -34,6 +35,9 @@ class SaveFolderLock {
   // the lock file's name, a folder that cannot be written, no descriptor left): the game
   // plays on without it, and says so.
   const std::optional<FileProblem>& Problem() const { return problem_; }
+  // Why this copy's process id could not be written into the lock file it holds (one made by
+  // another account): a second copy cannot bring this one's window forward, and says so.
+  const std::optional<FileProblem>& HolderNotWritten() const { return pidProblem_; }
 
  private:
   std::string folder_;
@@ -41,6 +45,7 @@ class SaveFolderLock {
   bool heldElsewhere_ = false;
   int holder_ = 0;
   std::optional<FileProblem> problem_;
+  std::optional<FileProblem> pidProblem_;
 };
 
 }  // namespace qb

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -20,6 +22,9 @@ namespace qb {
 namespace {
 
 constexpr char kScratchPattern[] = "/qb-scratch-XXXXXX";
+// The owner's lock in a scratch folder, and the name it is made under before it is locked.
+constexpr char kOwnerLock[] = "scratch.lock";
+constexpr char kOwnerLockMade[] = "scratch.lock.made";
 // The shipped files are pictures and sounds of a few hundred kilobytes at most.
 constexpr std::int64_t kMostShippedFileBytes = 64 << 20;
 constexpr unsigned kFolderMode = 0700;
@@ -97,13 +102,71 @@ void RemoveContents(int fd) {
   }
 }
 
+// The lock of a new scratch folder, taken before the file stands at its name, so that no
+// start that looks for abandoned folders meanwhile finds it unheld. The descriptor, or -1.
+int TakeOwnerLock(const std::string& folder) {
+  const std::string made = folder + "/" + kOwnerLockMade;
+  const int fd = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+      ::rename(made.c_str(), (folder + "/" + kOwnerLock).c_str()) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool IsScratchName(std::string_view name) {
+  const std::string_view prefix = std::string_view(kScratchPattern).substr(1, 11);  // qb-scratch-
+  return name.size() == prefix.size() + 6 && name.starts_with(prefix);
+}
+
 }  // namespace
 
+void ScratchFolder::RemoveAbandoned() {
+  const std::string tmp = TemporaryFolder();
+  const int tmpFd = ::open(tmp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (tmpFd < 0) return;
+  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(tmpFd));
+  if (!dir) {
+    ::close(tmpFd);
+    return;
+  }
+  std::vector<std::string> abandoned;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (!IsScratchName(entry->d_name)) continue;
+    // A folder of this account's own, not a link to one; the name alone proves nothing.
+    const int folder =
+        ::openat(tmpFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) continue;
+    struct stat st;
+    const bool own = ::fstat(folder, &st) == 0 && st.st_uid == ::geteuid();
+    const int lock =
+        own ? ::openat(folder, kOwnerLock, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+    ::close(folder);
+    if (lock < 0) continue;
+    // Its owner's lock, a file of this account's, that nobody holds: the owner has gone.
+    const bool gone = ::fstat(lock, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                      ::flock(lock, LOCK_EX | LOCK_NB) == 0;
+    ::close(lock);
+    if (gone) abandoned.emplace_back(entry->d_name);
+  }
+  for (const std::string& name : abandoned) {
+    const int folder =
+        ::openat(tmpFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder >= 0) RemoveContents(folder);
+    ::unlinkat(tmpFd, name.c_str(), AT_REMOVEDIR);
+  }
+}
+
 ScratchFolder::ScratchFolder(const std::string& dataDir, int playCount) {
+  RemoveAbandoned();
   std::string pattern = TemporaryFolder() + kScratchPattern;
   if (!::mkdtemp(pattern.data())) Fail(pattern, SystemReason(errno));
   path_ = pattern;
+  owner_ = TakeOwnerLock(path_);
   try {
+    if (owner_ < 0) Fail(path_ + "/" + kOwnerLock, SystemReason(errno));
     CopyShipped(dataDir + "/cg", path_ + "/cg", "");
     const std::string_view saveFile = std::string_view(kSaveFile).substr(5);  // after "/dat/"
     CopyShipped(dataDir + "/dat", path_ + "/dat", saveFile);
@@ -113,12 +176,19 @@ ScratchFolder::ScratchFolder(const std::string& dataDir, int playCount) {
     }
   } catch (...) {
     Remove();
+    if (owner_ >= 0) ::close(owner_);
     throw;
   }
 }
 
 ScratchFolder::~ScratchFolder() {
   if (!kept_) Remove();
+  if (owner_ >= 0) ::close(owner_);
+}
+
+void ScratchFolder::Keep() {
+  kept_ = true;
+  ::unlink((path_ + "/" + kOwnerLock).c_str());
 }
 
 void ScratchFolder::Remove() {

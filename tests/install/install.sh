@@ -25,12 +25,13 @@ before=$(cd "$prefix" && find . -type f -printf '%p %s %T@\n' | sort)
 
 # A player who has played seven runs, in a data home of the test's own, and a recording of a
 # session that started from five: the installed replay plays it in a scratch copy of the
-# installed data from five, says where, and leaves the player's files alone.
+# installed data from five (kept, and said where, with --keep), and leaves the player's files
+# alone.
 home=$work/home
 mkdir -p "$home/qb/dat" "$work/tmp"
 printf '7\r\n' >"$home/qb/dat/my.dat"
 { echo "# the count of runs at the start (dat/my.dat): 5"; cat "$scenarios/clear.script"; } >"$work/clear.script"
-XDG_DATA_HOME=$home TMPDIR=$work/tmp "$prefix/bin/qb-replay" --draws "$scenarios/clear.draws" \
+XDG_DATA_HOME=$home TMPDIR=$work/tmp "$prefix/bin/qb-replay" --keep --draws "$scenarios/clear.draws" \
   --script "$work/clear.script" >"$work/out" 2>"$work/err" || fail "qb-replay: $(cat "$work/err")"
 cmp -s "$work/out" "$scenarios/clear.expected" || fail "the installed replay's dumps differ from clear.expected"
 [[ $(cat "$home/qb/dat/my.dat") == $'7\r' ]] || fail "my.dat in the data home holds $(cat "$home/qb/dat/my.dat")"

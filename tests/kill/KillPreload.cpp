@@ -1,10 +1,11 @@
 // A kill at any instant, made to order: preloaded into a program, this counts every call that
 // opens, writes, syncs, closes, renames, links or removes a file in one folder (QB_KILL_DIR,
-// absolute, and everything below it) and ends the process with SIGKILL right before or right
-// after call number QB_KILL_AT (1 the first), as QB_KILL_WHEN says ("before" or "after"). With
-// QB_KILL_LOG it writes one line a call into that file, "N call path", so that a test can
-// first run the program whole and see which calls there are. Nothing else changes: each call
-// goes on to the library that has it.
+// absolute, and everything below it; with QB_KILL_PATH only files whose name holds that) and
+// ends the process with SIGKILL right before or right after call number QB_KILL_AT (1 the
+// first), as QB_KILL_WHEN says ("before" or "after"); "hang" makes that call wait for ever
+// instead, as on a file system that has stopped answering. With QB_KILL_LOG it writes one line
+// a call into that file, "N call path", so that a test can first run the program whole and see
+// which calls there are. Nothing else changes: each call goes on to the library that has it.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -36,9 +37,11 @@ bool openedToRead[kMostDescriptors];
 std::atomic<long> calls{0};
 
 struct Settings {
-  std::string Dir;  // with a trailing '/'
-  long At = 0;      // 0: never
+  std::string Dir;     // with a trailing '/'
+  std::string Within;  // QB_KILL_PATH
+  long At = 0;         // 0: never
   bool Before = true;
+  bool Hang = false;
   std::string Log;
 };
 
@@ -50,7 +53,11 @@ const Settings& Config() {
       if (s.Dir.back() != '/') s.Dir += '/';
     }
     if (const char* at = std::getenv("QB_KILL_AT")) s.At = std::strtol(at, nullptr, 10);
-    if (const char* when = std::getenv("QB_KILL_WHEN")) s.Before = std::strcmp(when, "after") != 0;
+    if (const char* within = std::getenv("QB_KILL_PATH")) s.Within = within;
+    if (const char* when = std::getenv("QB_KILL_WHEN")) {
+      s.Before = std::strcmp(when, "after") != 0;
+      s.Hang = std::strcmp(when, "hang") == 0;
+    }
     if (const char* log = std::getenv("QB_KILL_LOG")) s.Log = log;
     return s;
   }();
@@ -79,7 +86,8 @@ std::string Resolved(int dirFd, const char* path) {
 
 bool InFolder(const std::string& path) {
   const Settings& s = Config();
-  return !s.Dir.empty() && (path.compare(0, s.Dir.size(), s.Dir) == 0 || path + "/" == s.Dir);
+  return !s.Dir.empty() && (path.compare(0, s.Dir.size(), s.Dir) == 0 || path + "/" == s.Dir) &&
+         (s.Within.empty() || path.find(s.Within) != std::string::npos);
 }
 
 bool Tracked(int fd) {
@@ -123,6 +131,9 @@ void Log(long n, const char* call, const std::string& path) {
 long Begin(const char* call, const std::string& path) {
   const long n = ++calls;
   Log(n, call, path);
+  if (Config().Hang && n == Config().At) {
+    for (;;) ::pause();
+  }
   if (Config().Before && n == Config().At) ::kill(::getpid(), SIGKILL);
   return n;
 }

@@ -215,7 +215,8 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
 }
 
 // Without --dir, an installed qb-replay plays in a scratch copy of the installed data, from the
-// count the recording names, says where that copy is, and never writes the player's folder.
+// count the recording names, and never writes the player's folder; the copy goes at the end,
+// or, with --keep, stays and is said.
 TEST(ReplayCommand, WithoutDirPlaysInAScratchCopyFromTheRecordedCount) {
   TempDir root;
   const fs::path share = root.Path() / "share" / "qb";
@@ -237,7 +238,12 @@ TEST(ReplayCommand, WithoutDirPlaysInAScratchCopyFromTheRecordedCount) {
                           (root.Path() / "bin" / "qb-replay").string() + " --draws " +
                           (root.Path() / "draws").string() + " --script " +
                           (root.Path() / "script").string();
-  CommandResult r = RunBinary("", root.Path() / "err", "cd / && " + cmd);
+  // Removed at the end, unless it is to be kept.
+  CommandResult gone = RunBinary("", root.Path() / "err", "cd / && " + cmd);
+  ASSERT_EQ(gone.status, 0) << gone.err;
+  EXPECT_TRUE(fs::is_empty(root.Path() / "tmp"));
+  EXPECT_EQ(gone.err.find("scratch"), std::string::npos) << gone.err;
+  CommandResult r = RunBinary("", root.Path() / "err", "cd / && " + cmd + " --keep");
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<fs::path> copies;
   for (const auto& e : fs::directory_iterator(root.Path() / "tmp")) copies.push_back(e.path());

@@ -4,7 +4,7 @@
 namespace qb::replay {
 
 std::string HelpText() {
-  return "Usage: qb-replay [--dir DIR] --draws FILE [--script FILE]\n"
+  return "Usage: qb-replay [--dir DIR | --keep] --draws FILE [--script FILE]\n"
          "\n"
          "Plays a session of Q.B. without a window, a sound device, a clock or a dialog,\n"
          "from a script of input events and a file of random draws, and prints the game's\n"
@@ -14,7 +14,8 @@ std::string HelpText() {
          "  --dir DIR       an existing program folder (with cg/ and dat/) to play in,\n"
          "                  refused while the game plays there; without it, a scratch\n"
          "                  copy of the installed data, from the count the script's\n"
-         "                  header names, which is said and left for you to look into\n"
+         "                  header names, removed at the end\n"
+         "  --keep          leave the scratch copy for you to look into, and say where\n"
          "  --draws FILE    the random draws, whitespace-separated whole numbers\n"
          "  --script FILE   the script, one command a line (standard input without it):\n"
          "                  click X Y, middle X Y, right X Y, move X Y, key F1,\n"
@@ -41,13 +42,16 @@ Options ParseCommandLine(int argc, char** argv) {
       return o;
     } else if (arg == "--dir") {
       o.Dir = value();
+    } else if (arg == "--keep") {
+      o.Keep = true;
     } else if (arg == "--draws") {
       o.DrawsFile = value();
     } else if (arg == "--script") {
       o.ScriptFile = value();
     } else {
-      throw BadInput{"qb-replay: unknown argument " + arg +
-                     " (usage: qb-replay [--dir DIR] --draws FILE [--script FILE]; see --help)"};
+      throw BadInput{
+          "qb-replay: unknown argument " + arg +
+          " (usage: qb-replay [--dir DIR | --keep] --draws FILE [--script FILE]; see --help)"};
     }
   }
   if (o.DrawsFile.empty()) throw BadInput{"qb-replay: --draws FILE is missing"};

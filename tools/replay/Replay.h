@@ -18,6 +18,7 @@ struct Options {
   std::string Dir;  // empty: the folders of the installed game
   std::string DrawsFile;
   std::optional<std::string> ScriptFile;
+  bool Keep = false;  // --keep: the scratch copy stays
   bool Help = false;  // --help: print HelpText() and do nothing else
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Folders.h"
+#include "platform/Messages.h"
 #include "platform/ReadOnlyFile.h"
 #include "replay/Replay.h"
 #include "replay/SessionFormat.h"
@@ -62,6 +63,11 @@ void Lock(std::optional<SaveFolderLock>& lock, const std::string& folder) {
     throw BadInput{"qb-replay: Q.B. is already running with its save file in " + folder +
                    kSaveFolder + "; replay in a copy of that folder"};
   }
+  // As the game says it: a copy of the game started meanwhile would not be kept out.
+  if (lock->Problem()) {
+    std::cerr << "qb-replay: " << lock->Problem()->Text() << " "
+              << Tr("(the replay plays on without it)") << "\n";
+  }
 }
 
 // The folders of the game this qb-replay belongs to, when it belongs to one: a script's shots
@@ -92,8 +98,14 @@ int main(int argc, char** argv) {
     std::vector<std::int64_t> draws = ParseDraws(drawsText, o.DrawsFile);
     std::vector<Command> commands = ParseScript(scriptText, &std::cerr);
 
+    // What replays and watches killed before their end left in the temporary folder.
+    ScratchFolder::RemoveAbandoned();
     std::optional<SaveFolderLock> lock;
     if (!o.Dir.empty()) {
+      if (o.Keep)
+        throw BadInput{
+            "qb-replay: --keep is for the scratch copy, and --dir plays in "
+            "a folder of your own"};
       struct stat st;
       if (::stat(o.Dir.c_str(), &st) != 0)
         Refuse(FileFault::UseReplayFolder, SystemReason(errno), o.Dir);
@@ -115,9 +127,11 @@ int main(int argc, char** argv) {
     } catch (const FileError& e) {
       throw BadInput{std::string("qb-replay: ") + e.what()};
     }
-    scratch->Keep();
-    std::cerr << "qb-replay: playing in a scratch copy of the game's data, left at "
-              << scratch->Path() << "\n";
+    if (o.Keep) {
+      scratch->Keep();
+      std::cerr << "qb-replay: playing in a scratch copy of the game's data, kept at "
+                << scratch->Path() << "\n";
+    }
     return Run(scratch->Path(), draws, commands, std::cout, std::cerr,
                {installed.Save, installed.Data});
   } catch (const BadInput& bad) {

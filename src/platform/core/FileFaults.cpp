@@ -23,12 +23,16 @@ std::string_view FileProblem::FaultText() const {
     case FileFault::ReadSettings: return Tr("cannot read the settings");
     case FileFault::WriteSettings: return Tr("cannot write the settings");
     case FileFault::LockSaveFolder: return Tr("cannot lock the save folder");
+    case FileFault::WriteLockHolder:
+      return Tr("cannot write this copy's process id into the lock file");
     case FileFault::Record: return Tr("cannot record the session");
     case FileFault::MakeScratchFolder: return Tr("cannot make the scratch folder");
     case FileFault::ReadScript: return Tr("cannot read the script");
     case FileFault::ReadDraws: return Tr("cannot read the draws file");
     case FileFault::KeepInBrowser: return Tr("cannot keep the file in the browser's storage");
     case FileFault::UseReplayFolder: return Tr("cannot play in the folder");
+    case FileFault::ReadXAuthority: return Tr("cannot read the X authority file");
+    case FileFault::ReadControllerMappings: return Tr("cannot read the controller mappings file");
   }
   return Tr("cannot use the file");
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/Messages.h"
+#include "platform/core/CloseSignals.h"
 #include "platform/core/WindowDialogs.h"
 
 namespace qb {
@@ -22,7 +23,13 @@ void EndWithoutWindow(const std::string& why, WindowDialogs& dialogs,
   int status = kNoWindowStatus;
   if (!ending) {
     ending = true;
-    std::fprintf(stderr, "qb: %s\n", why == kDisplayLost ? Tr(kDisplayLost) : why.c_str());
+    // The connection cut after a close signal, because the display did not answer, is no
+    // display lost.
+    const char* said = why != kDisplayLost ? why.c_str()
+                       : DisplayCutAfterSignal()
+                           ? Tr("the display does not answer, so the game closes without it")
+                           : Tr(kDisplayLost);
+    std::fprintf(stderr, "qb: %s\n", said);
     dialogs.DisplayLost();
     try {
       const bool saved = !lastWords || lastWords();

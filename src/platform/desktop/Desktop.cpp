@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +11,11 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Cp932.h"
+#include "platform/FileFaults.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "platform/core/CloseSignals.h"
+#include "platform/core/Deadline.h"
 #include "platform/core/LastWords.h"
 #include "platform/core/WindowDialogs.h"
 #include "platform/desktop/SdlPads.h"
@@ -46,6 +49,39 @@ std::string Env(const char* name) {
 // not answering.
 constexpr int kWaylandAnswerMs = 3000;
 
+// The files SDL and Xlib open for the game by the names the environment gives, read as the
+// game's own inputs: a name that stands for anything but a regular file (a FIFO would hold the
+// start for ever inside the library's own open, a device would never end) is not handed on.
+// Xlib reads XAUTHORITY, or ~/.Xauthority without it; SDL the controller mappings.
+void CheckLibraryInputs() {
+  static bool checked = false;
+  if (checked) return;
+  checked = true;
+  auto unusable = [](const std::string& path) -> std::optional<std::string> {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
+    return NotRegularReason(st.st_mode);
+  };
+  const std::string home = Env("HOME");
+  const std::string authority = !Env("XAUTHORITY").empty()
+                                    ? Env("XAUTHORITY")
+                                    : (home.empty() ? std::string() : home + "/.Xauthority");
+  if (const auto why = unusable(authority)) {
+    std::fprintf(stderr, "qb: %s %s\n",
+                 FileProblem{FileFault::ReadXAuthority, *why, authority}.Text().c_str(),
+                 Tr("(the X server is asked without it)"));
+    // An authority file that holds nothing: Xlib asks the server without a cookie.
+    setenv("XAUTHORITY", "/dev/null", 1);
+  }
+  const std::string mappings = Env("SDL_GAMECONTROLLERCONFIG_FILE");
+  if (const auto why = unusable(mappings)) {
+    std::fprintf(stderr, "qb: %s %s\n",
+                 FileProblem{FileFault::ReadControllerMappings, *why, mappings}.Text().c_str(),
+                 Tr("(the controllers go without it)"));
+    unsetenv("SDL_GAMECONTROLLERCONFIG_FILE");
+  }
+}
+
 // Why neither desktop driver opened, in the terms the player can act on; noWayland is what
 // was found wrong with the Wayland compositor before SDL tried it.
 std::string NoDesktop(const std::optional<std::string>& noWayland) {
@@ -65,7 +101,9 @@ std::string NoDesktop(const std::optional<std::string>& noWayland) {
 // on its own, later, so that a machine without a sound device still gets its window.
 class SdlLibrary {
  public:
-  SdlLibrary() {
+  // `opening` keeps the time of each step that could wait on the display for ever.
+  explicit SdlLibrary(Deadline& opening) : opening_(opening) {
+    CheckLibraryInputs();
     // The window surface and no accelerated renderer: for a 512 x 384 picture at nine frames
     // a second it costs about 1 % of a core and 10 MB, where OpenGL costs 6 % and 100 MB.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -90,6 +128,8 @@ class SdlLibrary {
     if (SDL_Init(SDL_INIT_EVENTS) != 0) Fail(SDL_GetError());
     NoteCloseSignals();  // over SDL's handlers, which the line above installed
     OpenVideo();
+    // The window is made next, on the same display, in the same time again.
+    TimeTheStartOf(SDL_GetCurrentVideoDriver());
   }
   ~SdlLibrary() {
     // A sound device still closing on its own thread must not have SDL's sound shut down
@@ -120,6 +160,19 @@ class SdlLibrary {
     throw std::runtime_error(std::string(Tr("cannot open the window")) + ": " + reason);
   }
 
+  // Xlib's connection waits for ever on an X server that does not answer, and SDL makes it
+  // in its own start: the start is given the time a compositor is given.
+  void TimeTheStartOf(const char* driver) {
+    if (std::strcmp(driver, kX11) == 0) {
+      opening_.Restart(kX11AnswerMs, X11DoesNotAnswer());
+    } else {
+      opening_.Restart(kWaylandAnswerMs, std::string(Tr("cannot open the window")) + ": " +
+                                             Filled(Tr("the Wayland compositor at "
+                                                       "WAYLAND_DISPLAY=%1 does not answer"),
+                                                    {Env("WAYLAND_DISPLAY")}));
+    }
+  }
+
   // The desktop drivers in SDL's own order, the first that opens; or the one the player
   // named in SDL_VIDEODRIVER, provided it is one of them.
   void OpenVideo() {
@@ -130,6 +183,7 @@ class SdlLibrary {
           Fail(Filled(Tr("SDL_VIDEODRIVER=%1, but %2"), {named, *why}));
         }
       }
+      TimeTheStartOf(named == kWayland ? kWayland : kX11);
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(SDL_GetError());
       if (!IsDesktopDriver(SDL_GetCurrentVideoDriver())) {
         Fail(Filled(Tr("SDL_VIDEODRIVER=%1 shows no window on the desktop"), {named}));
@@ -144,10 +198,13 @@ class SdlLibrary {
         continue;
       }
       SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+      TimeTheStartOf(driver);
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
     }
     Fail(NoDesktop(noWayland));
   }
+
+  Deadline& opening_;
 };
 
 // The window as the game sees it: the first frame presented is the moment to start what the
@@ -180,8 +237,15 @@ class FrameWindow : public Window {
 
 struct Desktop::Impl {
   Impl(const std::string& title, int width, int height, const WindowChoice& restore)
-      : window(title, width, height, restore), frames(window, mixer), dialogs(&window) {}
+      : opening(std::in_place),
+        library(*opening),
+        window(title, width, height, restore),
+        frames(window, mixer),
+        dialogs(&window) {}
 
+  // Until the window is up: a start that waits on a display that does not answer ends; each
+  // step that could wait gives it its time (the compositor's probe has a time of its own).
+  std::optional<Deadline> opening;
   SdlLibrary library;  // first made, last gone
   SdlWindow window;
   SdlWaveMixer mixer;  // silent until the first frame has been shown
@@ -203,7 +267,14 @@ Desktop::Desktop(const std::string& title, int width, int height, const WindowCh
   if (impl->library.OnX11()) {
     WatchForLostDisplay([impl] { EndWithoutWindow(kDisplayLost, impl->dialogs, impl->lastWords); });
   }
+  impl->opening.reset();
+  // The window is up: a close signal is a close from now on, within its time, whatever the
+  // display does.
+  SDL_Window* sdl = impl->window.Handle();
+  CloseOnSignals(impl->library.OnX11() ? X11ConnectionOf(sdl) : WaylandConnectionOf(sdl));
 }
+
+void Desktop::Closed(int status) { qb::Closed(status); }
 
 Desktop::~Desktop() {
   if (impl_->library.OnX11()) WatchForLostDisplay(nullptr);
@@ -221,6 +292,7 @@ void Desktop::SetWindowChanged(std::function<void(const WindowChoice&)> changed)
   impl_->window.SetChanged(std::move(changed));
 }
 bool BringForwardWindowOf(int pid) {
+  CheckLibraryInputs();
   // SDL takes an X display first when there is one, so the running copy's window is there.
   return !Env("DISPLAY").empty() && BringForwardX11WindowOf(pid);
 }

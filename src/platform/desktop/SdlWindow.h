@@ -59,6 +59,8 @@ class SdlWindow : public BoxWindow {
   static constexpr std::uint64_t kGiveUpMs = 2000;
   // How often an owed redraw is tried while nothing else happens.
   static constexpr int kRetryMs = 100;
+  // SDL's window, for what the desktop asks of X11 or Wayland beside SDL.
+  SDL_Window* Handle() const { return window_.get(); }
   // For the tests: the window shows its picture through what `make` makes for it from now on.
   void UsePresenter(const std::function<std::unique_ptr<Presenter>(SDL_Window*)>& make);
 

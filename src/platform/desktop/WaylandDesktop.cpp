@@ -29,6 +29,16 @@ bool WaylandConnectionBroken(SDL_Window* window) {
   return info.info.wl.display && wl_display_get_error(info.info.wl.display) != 0;
 }
 
+int WaylandConnectionOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND ||
+      !info.info.wl.display) {
+    return -1;
+  }
+  return wl_display_get_fd(info.info.wl.display);
+}
+
 namespace {
 
 // libwayland's own name when WAYLAND_DISPLAY is not set.

@@ -12,6 +12,9 @@ namespace qb {
 // otherwise a close like any other.
 bool WaylandConnectionBroken(SDL_Window* window);
 
+// The descriptor of the window's connection to its compositor; -1 for a window not on Wayland.
+int WaylandConnectionOf(SDL_Window* window);
+
 // Why the Wayland compositor the environment names cannot take the game's window, in the
 // terms the player can act on; none when it can. Asked before SDL tries it: without
 // XDG_RUNTIME_DIR libwayland only complains on standard error, a compositor that does not

@@ -7,6 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+
+#include "platform/Messages.h"
+#include "platform/core/CloseSignals.h"
+#include "platform/core/Deadline.h"
 
 namespace qb {
 
@@ -22,6 +27,9 @@ std::function<void()>& LostHandler() {
 // Xlib calls this from whichever of its calls found the connection broken, and ends the
 // program if it returns; nothing here may touch the display again.
 int OnLostDisplay(Display*) {
+  // A game that has closed is only tidying up when it finds the display gone (cut after a
+  // close signal, as the display did not answer): what it saved stands.
+  if (const int closed = ClosedWith(); closed >= 0) std::_Exit(closed);
   static bool ran = false;
   if (!ran) {
     ran = true;
@@ -129,9 +137,27 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
+std::string X11DoesNotAnswer() {
+  const char* display = std::getenv("DISPLAY");
+  return std::string(Tr("cannot open the window")) + ": " +
+         Filled(Tr("the X server at DISPLAY=%1 does not answer"), {display ? display : ""});
+}
+
+int X11ConnectionOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    return -1;
+  }
+  return ConnectionNumber(info.info.x11.display);
+}
+
 bool BringForwardX11WindowOf(int pid) {
   if (pid <= 0) return false;
+  // Xlib waits for ever on a server that takes the connection and never answers.
+  std::optional<Deadline> answer(std::in_place, kX11AnswerMs, X11DoesNotAnswer());
   Display* d = XOpenDisplay(nullptr);
+  answer.reset();
   if (!d) return false;
   // A window that goes away while it is looked at is only not found.
   auto* before = XSetErrorHandler(&IgnoreXError);

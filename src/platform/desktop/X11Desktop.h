@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <string>
 
 #include "platform/core/PadInput.h"
 
@@ -30,5 +31,13 @@ KeyRepeat DesktopKeyRepeat(SDL_Window* window);
 bool BringForwardX11WindowOf(int pid);
 
 void WatchForLostDisplay(std::function<void()> lost);
+
+// The descriptor of the window's connection to its X server; -1 for a window not on X11.
+int X11ConnectionOf(SDL_Window* window);
+
+// How long an X server may take to answer the game's connection before the game counts it as
+// not answering, and what the player is told then.
+inline constexpr int kX11AnswerMs = 3000;
+std::string X11DoesNotAnswer();
 
 }  // namespace qb
