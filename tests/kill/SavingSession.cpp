@@ -17,7 +17,7 @@
 #include "platform/headless/Headless.h"
 #include "shell/InputRouter.h"
 #include "shell/Session.h"
-#include "support/AnswerRows.h"
+#include "testkit/AnswerRows.h"
 
 int main(int argc, char** argv) {
   using namespace qb;
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   values.reserve(kDraws);
   for (int i = 0; i < kDraws; ++i) values.push_back(7 * i + 3);
   ScriptedRandom source(values);
-  FixedClock clock{45000.0};
+  FixedClock clock;
   SilentWaveMixer mixer;
   ScriptedDialogs shown;
   const std::tm start{};
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   InputRouter& router = session.Router();
   session.Start();
   auto frame = [&] {
-    clock.AddSeconds(form.Timer1.Interval / 1000.0);
+    clock.Pass(form.Timer1.Interval / 1000.0);
     router.TimerEvent();
   };
   auto deliver = [&](InputEvent::Type type, int x, int y, int key = 0) {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <map>
 
-#include "support/Slurp.h"
+#include "testkit/Slurp.h"
 #include "support/TempDir.h"
 
 namespace qb::test {

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "support/Apart.h"
-#include "support/Slurp.h"
+#include "testkit/Slurp.h"
 #include "support/TempDir.h"
 
 namespace qb {
