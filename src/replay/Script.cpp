@@ -129,6 +129,11 @@ std::vector<Command> ParseScript(std::string_view text, std::ostream* notes) {
   return commands;
 }
 
+bool IsCutInItsLastStep(const std::vector<Command>& commands, std::size_t running) {
+  return !commands.empty() && running + 1 == commands.size() &&
+         commands.back().Kind != Command::Type::Close;
+}
+
 std::vector<Command> ParseScript(std::istream& in, std::ostream* notes) {
   std::ostringstream whole;
   whole << in.rdbuf();

@@ -24,6 +24,12 @@ struct BadInput {
 // refusal quotes at most the first 40 characters of a word.
 std::vector<Command> ParseScript(std::string_view text, std::ostream* notes = nullptr);
 std::vector<Command> ParseScript(std::istream& in, std::ostream* notes = nullptr);
+// Whether draws that ran out while command `running` of the script was under way ran out as
+// they do in a recording cut short in its last step: a kill during the step's last save leaves
+// the step's line (written ahead of the files it saves) with only the draws made up to there.
+// That is the script's last command, and no close.
+bool IsCutInItsLastStep(const std::vector<Command>& commands, std::size_t running);
+
 // Whitespace-separated non-negative decimal integers.
 std::vector<std::int64_t> ParseDraws(std::string_view text, const std::string& fileName);
 std::vector<std::int64_t> ParseDraws(std::istream& in, const std::string& fileName);

@@ -139,20 +139,26 @@ class Watcher : public Dialogs {
     RunHandler(form_, [&] { form_.FormCreate(); });
     Present();
     bool closed = false;
+    std::size_t running = 0;
     try {
-      for (const Command& c : recording_.Commands) {
+      for (; running < recording_.Commands.size(); ++running) {
+        const Command& c = recording_.Commands[running];
         if (ended_) break;
         line_ = c.Line;
         closed = Run(c);
         if (closed) break;
       }
     } catch (const OutOfDraws&) {
-      Present();
-      // The error box says it on standard error too.
-      desktop_.ModalDialogs().ShowError(
-          Filled(Tr("%1: out of draws at line %2 of %3"),
-                 {recording_.Draws, std::to_string(line_), recording_.Script}));
-      return replay::kOutOfDrawsStatus;
+      // Draws that end in the last step are a recording cut short there (IsCutInItsLastStep):
+      // it ends as any other recording cut short.
+      if (!replay::IsCutInItsLastStep(recording_.Commands, running)) {
+        Present();
+        // The error box says it on standard error too.
+        desktop_.ModalDialogs().ShowError(
+            Filled(Tr("%1: out of draws at line %2 of %3"),
+                   {recording_.Draws, std::to_string(line_), recording_.Script}));
+        return replay::kOutOfDrawsStatus;
+      }
     }
     if (!ended_) {
       if (!closed) {

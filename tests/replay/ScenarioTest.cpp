@@ -214,6 +214,41 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
   }
 }
 
+// A kill during a step's last save leaves the recording's line of that step with only the draws
+// it made until then: draws that end in the script's last step play as a recording cut short
+// there, with status 0; anywhere else they are too few.
+TEST(ReplayCommand, DrawsThatEndInTheLastStepPlayAsARecordingCutShortThere) {
+  struct Case {
+    const char* script;
+    int status;
+    const char* said;  // on standard error
+  };
+  // The third click starts a run, which draws the question set.
+  const Case cases[] = {
+      {"click 1 1\nclick 1 1\nclick 1 1\n", 0,
+       "qb-replay: line 3: the draws end in this step, the last of the script, as they do in a "
+       "recording cut short there\nqb-replay: the script ends at line 3 without a close, so "
+       "nothing is saved at its end\n"},
+      {"# a comment after it\nclick 1 1\nclick 1 1\nclick 1 1\n# the end\n", 0,
+       "qb-replay: line 4: the draws end in this step"},
+      {"click 1 1\nclick 1 1\nclick 1 1\nframe 2\n", 3, "qb-replay: out of draws\n"},
+      {"click 1 1\nclick 1 1\nclick 1 1\nclose\n", 3, "qb-replay: out of draws\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    FormFixture dir;
+    TempDir files;
+    std::ofstream(files.Path() / "script") << c.script;
+    std::ofstream(files.Path() / "draws") << "";
+    const CommandResult r = RunBinary("--dir " + dir.Dir().string() + " --draws " +
+                                          (files.Path() / "draws").string() + " --script " +
+                                          (files.Path() / "script").string(),
+                                      files.Path() / "err");
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+}
+
 // Without --dir, an installed qb-replay plays in a scratch copy of the installed data, from the
 // count the recording names, and never writes the player's folder; the copy goes at the end,
 // or, with --keep, stays and is said.

@@ -274,6 +274,8 @@ TEST(WriteAhead,
         if (e.path().extension() == ".draws") draws = Slurp(e.path());
       }
       const Replayed r = Replay(setup, script, draws);
+      // A kill in a step's save plays as a recording cut short in its last step.
+      EXPECT_EQ(r.Status, replay::kRanToTheEnd) << r.Err;
       // The disk is the replay after one of its saves: its last, or the one before it when
       // the kill came before the cut save had put its record in place.
       std::optional<std::size_t> same;

@@ -143,11 +143,15 @@ struct Driver {
     return seen;
   }
 
+  // The command under way.
+  std::size_t running = 0;
+
   // Runs the commands in order; a close ends the script there. True when it did.
   bool Execute(const std::vector<Command>& commands, std::ostream& out) {
     const std::vector<bool> seen = SeenCommands(commands);
     for (std::size_t index = 0; index < commands.size(); ++index) {
       const Command& c = commands[index];
+      running = index;
       form.cg.HoldDrawing(!seen[index]);
       switch (c.Kind) {
         case Command::Type::Answer: services.Dialogs.Replies.push_back(ReplyOf(c)); break;
@@ -187,20 +191,32 @@ int Run(const GameFolders& folders, const std::vector<std::int64_t>& draws,
         const std::vector<Command>& commands, std::ostream& out, std::ostream& err,
         const std::vector<std::string>& playersFolders) {
   Driver driver(folders, draws, playersFolders);
+  // Say where a recording cut short ends.
+  auto cutShort = [&] {
+    out.flush();
+    err << "qb-replay: the script ends "
+        << (commands.empty() ? std::string("before any command")
+                             : "at line " + std::to_string(commands.back().Line))
+        << " without a close, so nothing is saved at its end\n";
+  };
   try {
     RunHandler(driver.form, [&] { driver.form.FormCreate(); });
-    if (!driver.Execute(commands, out)) {
-      // Say where a recording cut short ends.
-      out.flush();
-      err << "qb-replay: the script ends "
-          << (commands.empty() ? std::string("before any command")
-                               : "at line " + std::to_string(commands.back().Line))
-          << " without a close, so nothing is saved at its end\n";
-    }
+    if (!driver.Execute(commands, out)) cutShort();
   } catch (const OutOfDraws&) {
+    // Kept as designed: a recording is written ahead of the files its step writes, and a kill
+    // in the step's last save leaves the step's line with the draws it made up to there; its
+    // draws ending in that last step, it plays as cut short there, ahead of the disk by that
+    // step's saves. Draws that end anywhere else are too few for the script.
+    if (!IsCutInItsLastStep(commands, driver.running)) {
+      out.flush();
+      err << "qb-replay: out of draws\n";
+      return kOutOfDrawsStatus;
+    }
     out.flush();
-    err << "qb-replay: out of draws\n";
-    return kOutOfDrawsStatus;
+    err << "qb-replay: line " << commands.back().Line
+        << ": the draws end in this step, the last of the script, as they do in a recording "
+           "cut short there\n";
+    cutShort();
   } catch (const ShotNotWritten& shot) {
     out.flush();
     err << shot.Message << "\n";
