@@ -85,6 +85,8 @@ void Desktop::SetWindowChanged(std::function<void(const WindowChoice&)> /*change
 // Leaving the page is a close nobody can answer: a box that is open closes, and what it would
 // say goes to the console.
 bool Desktop::CloseUnanswerable() const { return impl_->window.Leaving(); }
+// A page's end waits on no display: the page goes, whatever the game still draws.
+void Desktop::Closed(int /*status*/) {}
 
 // A tab cannot bring another forward.
 bool BringForwardWindowOf(int /*pid*/) { return false; }
