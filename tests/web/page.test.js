@@ -395,12 +395,12 @@ test('a recording downloaded from the page replays natively to the same files', 
       got[suffix] = path.join(work, download.suggestedFilename());
       await download.saveAs(got[suffix]);
     }
-    // Played natively in a scratch copy with the count the recording names; the driver says
-    // where. There it leaves the save file and the play records the page's session left.
-    const run = spawnSync(native, ['--draws', got['.draws'], '--script', got['.script']],
+    // Played natively in a scratch copy with the count the recording names, kept (--keep) and
+    // said where. There it leaves the save file and the play records the page's session left.
+    const run = spawnSync(native, ['--keep', '--draws', got['.draws'], '--script', got['.script']],
                           {encoding: 'utf8'});
     assert.strictEqual(run.status, 0, run.stderr);
-    const where = run.stderr.match(/scratch copy of the game's data, left at (.*)\n/);
+    const where = run.stderr.match(/scratch copy of the game's data, kept at (.*)\n/);
     assert.ok(where, run.stderr);
     try {
       const played = where[1];

@@ -151,7 +151,9 @@ int RenameWithoutReplacingByHand(const std::string& from, const std::string& to)
     ::unlink(from.c_str());
     return 0;
   }
-  if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  // EMLINK: no more names for the file, which is also what the browser's file layer (no
+  // second names at all) answers.
+  if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP && errno != EMLINK) return errno;
   // No second names here. Nothing else writes into the save folder while the game holds its
   // lock, so a name found free stays free until the rename.
   struct stat there;
