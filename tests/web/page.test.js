@@ -290,6 +290,42 @@ test('a click shows the title and a run\'s first answers, by mouse and by keys',
   }
 });
 
+test('a tap on a touch screen and a controller\'s south button go on as a left click', async () => {
+  // A tap: the title, then the run.
+  {
+    const context = await browser.newContext({viewport: {width: 1100, height: 900}, locale: 'ja-JP',
+                                              hasTouch: true});
+    const {page} = await open(context);
+    const tap = async () => {
+      const box = await page.locator('#picture').boundingBox();
+      await page.touchscreen.tap(box.x + (kOnward.x + 0.5) * box.width / kWidth,
+                                 box.y + (kOnward.y + 0.5) * box.height / kHeight);
+    };
+    await toFirstQuestion(page, tap);
+    await context.close();
+  }
+  // A pad in the browser's standard layout, read as the browser offers it (getGamepads).
+  {
+    const {context, page} = await open(null, {go: false});
+    await context.addInitScript(() => {
+      window.qbPad = {index: 0, id: 'a test pad', connected: true, mapping: 'standard', timestamp: 0,
+                      buttons: Array.from({length: 17}, () => ({pressed: false, value: 0})),
+                      axes: [0, 0, 0, 0]};
+      navigator.getGamepads = () => [window.qbPad];
+    });
+    await page.goto(origin + '/');
+    await atStart(page);
+    await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+    const south = async () => {
+      await page.evaluate(() => { window.qbPad.buttons[0] = {pressed: true, value: 1}; });
+      await page.waitForTimeout(150);
+      await page.evaluate(() => { window.qbPad.buttons[0] = {pressed: false, value: 0}; });
+    };
+    await toFirstQuestion(page, south);
+    await context.close();
+  }
+});
+
 test('F1, Y, Y, N and Enter reset the count of runs, kept in the storage', async () => {
   const {context, page} = await open();
   // A run started, and the page left: the close kept the count of 1.
@@ -417,5 +453,121 @@ test('a recording downloaded from the page replays natively to the same files', 
   } finally {
     fs.rmSync(work, {recursive: true, force: true});
   }
+  await context.close();
+});
+
+// --- Bad input -------------------------------------------------------------------------------
+
+// The page's own line under the canvas, once it says something.
+async function line(page) {
+  await until('a line on the page', async () => !(await page.locator('#line').isHidden()));
+  return page.locator('#line').textContent();
+}
+
+test('a page that cannot play says why on the page, in the browser\'s language', async () => {
+  const cases = [
+    {what: 'opened as a file', url: 'file://' + path.join(folder, 'index.html'),
+     says: /ウェブサーバーから開いてください.*make web/},
+    {what: 'no WebAssembly', init: () => { delete window.WebAssembly; }, says: /WebAssembly を実行できない/},
+    {what: 'a data file that does not download', route: '**/dat/start.wav',
+     says: /dat\/start\.wav をダウンロードできません: 404/},
+    {what: 'the program that does not download', route: '**/qb.wasm', says: /qb\.wasm をダウンロードできません: 404/},
+  ];
+  for (const c of cases) {
+    const {context, page} = await open(null, {go: false});
+    if (c.init) await context.addInitScript(c.init);
+    if (c.route) await page.route(c.route, (r) => r.fulfill({status: 404, body: ''}));
+    await page.goto(c.url || origin + '/');
+    assert.match(await line(page), c.says, c.what);
+    await context.close();
+  }
+  // In English for a browser that reads English.
+  const {context, page} = await open(null, {go: false, locale: 'en-US'});
+  await page.route('**/cg/title.bmp', (r) => r.fulfill({status: 404, body: ''}));
+  await page.goto(origin + '/');
+  assert.match(await line(page), /^Cannot download cg\/title\.bmp: 404/);
+  await context.close();
+});
+
+test('a browser without Web Audio plays silent, and says so on its console', async () => {
+  const {context, page} = await open(null, {go: false});
+  await context.addInitScript(() => {
+    delete window.AudioContext;
+    delete window.webkitAudioContext;
+  });
+  await page.goto(origin + '/');
+  await toFirstQuestion(page, onwardByMouse(page));
+  assert.ok(page.said.some((s) => s.includes('Web Audio がありません')), page.said.join('\n'));
+  await context.close();
+});
+
+// Puts the given files into the page's storage as a page of the same origin keeps them, with
+// the game's own page closed meanwhile.
+async function storeFiles(context, files) {
+  const page = await context.newPage();
+  await page.goto(origin + '/files.json');
+  await page.evaluate(async (files) => {
+    const db = await new Promise((resolve, reject) => {
+      const r = indexedDB.open('qb', 1);
+      r.onupgradeneeded = () => r.result.createObjectStore('files');
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+    await new Promise((resolve, reject) => {
+      const t = db.transaction('files', 'readwrite');
+      for (const [key, bytes] of files) t.objectStore('files').put(Uint8Array.from(bytes), key);
+      t.oncomplete = resolve;
+      t.onerror = () => reject(t.error);
+    });
+    db.close();
+  }, files.map(([key, text]) => [key, [...Buffer.from(text, 'latin1')]]));
+  await page.close();
+}
+
+test('damaged files in the storage get the desktop\'s errors', async () => {
+  const context = await browser.newContext({viewport: {width: 1100, height: 900}, locale: 'ja-JP'});
+  // A save file that holds no number is kept aside and said, as on the desktop; a stored
+  // chunk under no file's key is left out and said on the page.
+  await storeFiles(context, [[['/saves/dat/my.dat', 0], 'abc\r\n'], [['/elsewhere', 0], 'x']]);
+  const {page} = await open(context);
+  await until('the error box of the save file', async () => page.said.some(
+      (s) => s.includes('セーブファイルを読めません') && s.includes('/saves/dat/my.dat')))
+      .catch((e) => assert.fail(e.message + ': ' + page.said.join('\n')));
+  assert.match(await line(page), /壊れているため読み込みませんでした: \["\/elsewhere",0\]/);
+  // The box is the game's own, over the start picture; Enter closes it and the game goes on.
+  await page.locator('#picture').focus();
+  await page.keyboard.press('Enter');
+  await atStart(page);
+  // Its next save (the close's, here) keeps the damaged file aside first, never over it.
+  await page.reload();
+  await until('the unreadable save kept aside', async () => {
+    const files = await stored(page);
+    return text(files, '/saves/dat/my.dat.unreadable') === 'abc\r\n' &&
+           text(files, '/saves/dat/my.dat') === '0\r\n';
+  });
+  await context.close();
+});
+
+test('a storage that refuses to keep a save gets the game\'s error box and the console', async () => {
+  const {context, page} = await open(null, {go: false});
+  // As a full quota does: every write refused once the game plays.
+  await context.addInitScript(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function(...args) {
+      if (window.qbRefuse) throw new DOMException('the quota is used up', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
+  });
+  await page.goto(origin + '/');
+  await atStart(page);
+  await page.evaluate(() => { window.qbRefuse = true; });
+  const start = (await picture(page)).rgb;
+  await clickAt(page, kOnward);
+  await until('the refusal said', async () => page.said.some(
+      (s) => s.includes('ブラウザーの保存領域にファイルを保存できません') && s.includes('QuotaExceededError')))
+      .catch((e) => assert.fail(e.message + ': ' + page.said.join('\n')));
+  // The box over the picture, not a silent loss.
+  const shown = await picture(page);
+  assert.ok(differences(shown.rgb, start) > 1000, 'no box on the canvas');
   await context.close();
 });

@@ -15,12 +15,13 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 cases=0
 
-# A fresh copy of the game's data in $work/play, with five runs saved.
+# A fresh copy of the game's data in $work/play, with the save file $save (five runs).
+save='5'
 fresh() {
   rm -rf "$work/play"
   mkdir -p "$work/play"
   cp -r "$web/cg" "$web/dat" "$work/play/"
-  printf '5\r\n' >"$work/play/dat/my.dat"
+  printf '%s\r\n' "$save" >"$work/play/dat/my.dat"
 }
 
 # Everything a run left: the files of the folder played in (the lock by its name only: it
@@ -86,6 +87,10 @@ compare "a missing draws file" --dir "$work/play" --draws "$work/missing.draws" 
   --script "$work/short.script"
 compare "a folder that is not there" --dir "$work/nowhere" --draws "$first" \
   --script "$work/short.script"
+# A save file that holds no number: said, and kept aside at the next save, never lost.
+save='abc'
+compare "a damaged save file" --dir "$work/play" --draws "$first" --script "$work/short.script"
+save='5'
 compare "an unknown option" --dir "$work/play" --bogus
 compare "--help" --help
 cp "$work/short.script" "$work/stdin"
