@@ -2,7 +2,7 @@
 # fresh Debian 12 machine.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test check bench deps test-deps build build-test build-release assets clean package lint web web-build
+.PHONY: run test check bench deps test-deps build build-test build-release assets clean package lint web web-build bench-web
 
 # Only what the game needs to be built and played.
 deps:
@@ -75,6 +75,11 @@ bench:
 	bash bench/resources.sh build-bench/qb
 	bash bench/resources_wayland.sh build-bench/qb
 	bash bench/watch.sh build-bench/qb
+	$(MAKE) bench-web
+
+# The page's cost in Debian's chromium against a minimal canvas page (bench/web.sh).
+bench-web: web-build
+	bash bench/web.sh build-web
 
 # The long soak: SOAK_RUNS whole runs in one process, resident memory after run 100 and
 # after the last compared.

@@ -598,8 +598,25 @@
 
   // --- The page as the program sees it (Module.page) ----------------------------------------
 
+  // The images the parts of a frame are put through, by their size: a frame's parts are most
+  // often those of the frame before (the same rows shimmer on).
+  const partImages = new Map();
+  const kMostPartImages = 64;
+  const kRowsToJoin = 3;
+  function partImage(w, h) {
+    const key = w * 65536 + h;
+    let image = partImages.get(key);
+    if (!image) {
+      if (partImages.size >= kMostPartImages) partImages.clear();
+      image = new ImageData(w, h);
+      partImages.set(key, image);
+    }
+    return image;
+  }
+
   const page = {
     leaving: false,
+    shown: false,
     tabRefused: false,
     sound,
     storage,
@@ -634,13 +651,41 @@
       document.head.appendChild(link);
     },
     show(heap, at, width, height, parts) {
-      const pixels = new ImageData(new Uint8ClampedArray(heap.buffer, at, width * height * 4),
-                                   width, height);
+      // For the cost's figures (bench/web.sh): when the first picture came.
+      if (!page.shown) {
+        page.shown = true;
+        performance.mark('qb-first-frame');
+      }
+      // Each part through an image of its own size (the browser converts the whole of an image
+      // it is given, however small the part of it that is put), and every part put before any
+      // is enlarged: a picture drawn from is copied whole when it is next written to.
       for (let i = 0; i < parts.length; i += 4) {
         const x = parts[i], y = parts[i + 1], w = parts[i + 2], h = parts[i + 3];
-        pictureContext.putImageData(pixels, 0, 0, x, y, w, h);
-        context.drawImage(picture, x, y, w, h, x * scale, y * scale, w * scale, h * scale);
+        const part = partImage(w, h);
+        for (let row = 0; row < h; ++row) {
+          const from = at + ((y + row) * width + x) * 4;
+          part.data.set(heap.subarray(from, from + w * 4), row * w * 4);
+        }
+        pictureContext.putImageData(part, x, y);
       }
+      // Enlarged a few rows at a time: parts a row or two apart go as one (the shimmering lines
+      // of a question change in pairs).
+      const enlarge = (r) => context.drawImage(picture, r.x, r.y, r.w, r.h, r.x * scale,
+                                               r.y * scale, r.w * scale, r.h * scale);
+      let run = null;
+      for (let i = 0; i < parts.length; i += 4) {
+        const x = parts[i], y = parts[i + 1], w = parts[i + 2], h = parts[i + 3];
+        if (run && y >= run.y && y <= run.y + run.h + kRowsToJoin) {
+          const right = Math.max(run.x + run.w, x + w);
+          run.x = Math.min(run.x, x);
+          run.w = right - run.x;
+          run.h = Math.max(run.h, y + h - run.y);
+          continue;
+        }
+        if (run) enlarge(run);
+        run = {x, y, w, h};
+      }
+      if (run) enlarge(run);
     },
     overlay(heap, at, width, height, x, y) {
       context.putImageData(new ImageData(new Uint8ClampedArray(heap.buffer, at, width * height * 4),
@@ -762,6 +807,31 @@
     });
   }
 
+  // The program compiled as it downloads, where the server names it WebAssembly; else once it
+  // has come.
+  function compileProgram(name) {
+    return fetch(name).then((response) => {
+      if (!response.ok) throw new Error(name + '\u0000' + response.status + ' ' + response.statusText);
+      if (WebAssembly.compileStreaming) {
+        const spare = response.clone();
+        return WebAssembly.compileStreaming(response).catch(
+            () => spare.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+      }
+      return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+    }, (e) => {
+      throw new Error(name + '\u0000' + e.message);
+    });
+  }
+  function loadScript(name) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = name;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(name + '\u0000' + (japanese ? '読み込めません' : 'cannot load')));
+      document.head.appendChild(script);
+    });
+  }
+
   async function start() {
     if (location.protocol === 'file:') {
       showLine(say('served'));
@@ -772,35 +842,38 @@
       return;
     }
     fit();
+    // Everything at once: the program, its script and the game's data come while the tab asks
+    // for its lock and, once it has it, the storage is read.
+    const program = compileProgram('qb.wasm');
+    const script = typeof QB === 'function' ? Promise.resolve() : loadScript('qb.js');
+    const fetched = fetchBytes('files.json').then((bytes) => {
+      const manifest = JSON.parse(new TextDecoder().decode(bytes));
+      return Promise.all(manifest.files.map(fetchBytes)).then((data) => ({manifest, data}));
+    });
+    // A failure is said once, by the first of them to be awaited.
+    for (const p of [program, script, fetched]) p.catch(() => {});
     const held = await takeTabLock();
     page.tabRefused = !held;
-    let manifest, data, wasm;
+    // The refused tab touches none of the player's files.
+    const storedSoon = held ? storage.open() : Promise.resolve({files: new Map(), damaged: []});
+    let manifest, data, compiled;
     try {
-      manifest = JSON.parse(new TextDecoder().decode(await fetchBytes('files.json')));
-      [wasm, ...data] = await Promise.all(['qb.wasm', ...manifest.files].map(fetchBytes));
+      ({manifest, data} = await fetched);
+      compiled = await program;
+      await script;
     } catch (e) {
       failedDownload(e);
       return;
     }
-    // The refused tab touches none of the player's files.
-    const stored = held ? await storage.open() : {files: new Map(), damaged: []};
-    if (typeof QB !== 'function') {
-      try {
-        await new Promise((resolve, reject) => {
-          const script = document.createElement('script');
-          script.src = 'qb.js';
-          script.onload = resolve;
-          script.onerror = () => reject(new Error('qb.js\u0000' + (japanese ? '読み込めません' : 'cannot load')));
-          document.head.appendChild(script);
-        });
-      } catch (e) {
-        failedDownload(e);
-        return;
-      }
-    }
+    const stored = await storedSoon;
     const module = QB({
       page,
-      wasmBinary: wasm,
+      // The program compiled already: made an instance of at once, as the program expects.
+      instantiateWasm(imports, receive) {
+        const instance = new WebAssembly.Instance(compiled, imports);
+        receive(instance, compiled);
+        return instance.exports;
+      },
       preRun: [(M) => {
         const FS = M.FS;
         manifest.files.forEach((name, i) => {
