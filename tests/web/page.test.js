@@ -569,5 +569,9 @@ test('a storage that refuses to keep a save gets the game\'s error box and the c
   // The box over the picture, not a silent loss.
   const shown = await picture(page);
   assert.ok(differences(shown.rgb, start) > 1000, 'no box on the canvas');
+  // Leaving the page with the box open closes the box and the game, as the window's close
+  // does, and holds the page nowhere: the next one starts.
+  await page.reload();
+  await atStart(page);
   await context.close();
 });

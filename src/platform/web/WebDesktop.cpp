@@ -56,6 +56,10 @@ struct Desktop::Impl {
       mixer = std::make_unique<SilentWaveMixer>();
     }
     frames = std::make_unique<FrameWindow>(window, device, dialogs);
+    // The page's close is its leaving: a box the close's save would open could never be
+    // answered, and would hold the page in its loop; what it says goes to the console alone,
+    // as when the desktop's display has gone.
+    window.SetLeaving([this] { dialogs.DisplayLost(); });
     KeepFilesInTheBrowser(true);
   }
   ~Impl() { KeepFilesInTheBrowser(false); }

@@ -249,6 +249,7 @@ std::optional<WebWindow::PageInput> WebWindow::TakeInput() {
   PageInput in;
   if (!qb_page_take(in.Fields, in.Key, kKeyNameSize)) return std::nullopt;
   in.Key[kKeyNameSize - 1] = '\0';
+  if (in.Kind() == kCloseAsked && leaving_) leaving_();
   return in;
 }
 

@@ -42,6 +42,9 @@ class WebWindow : public BoxWindow {
 
   // The page is being left: nobody is there to answer a box.
   bool Leaving() const;
+  // Called when the page's close comes (the page is being left): from then on nobody can
+  // answer a box.
+  void SetLeaving(std::function<void()> leaving) { leaving_ = std::move(leaving); }
 
  private:
   // One input of the page, as its script queued it.
@@ -76,6 +79,7 @@ class WebWindow : public BoxWindow {
   std::vector<std::uint8_t> crispRgba_;
   int crispScale_ = 0;
   bool closePending_ = false;
+  std::function<void()> leaving_;
   PadInput pads_;
 };
 
