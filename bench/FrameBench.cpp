@@ -208,8 +208,8 @@ BENCHMARK(RecordedFrameMoved);
 // A whole run as qb-replay plays it, from FormCreate to FormDestroy: about 130 clicks with ten
 // frames between clicks, planned once with random valid clicks and draws.
 struct PlannedScript {
-  std::vector<replay::Command> Commands;
-  std::vector<std::int64_t> Draws;
+  replay::Script Commands;
+  replay::Draws Draws;
   int Clicks = 0;
   bool Cleared = false;
   std::string ScriptText, DrawsText;  // as qb-replay reads them from files

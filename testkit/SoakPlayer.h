@@ -202,8 +202,8 @@ class SoakPlayer {
     std::ostringstream out, err;
     int status = 0;
     try {
-      std::vector<replay::Command> commands = replay::ParseScript(scriptIn);
-      std::vector<std::int64_t> draws = replay::ParseDraws(drawsIn, "draws");
+      const replay::Script commands = replay::ParseScript(scriptIn);
+      const replay::Draws draws = replay::ParseDraws(drawsIn, "draws");
       status = replay::Run(replayDir_.Path().string(), draws, commands, out, err);
     } catch (const replay::BadInput& bad) {
       return "the planned script or draws were refused: " + bad.Message;

@@ -153,6 +153,11 @@ Recorder::Recorder(const std::string& folder, const std::tm& start) {
     if (error != EEXIST) Fail(draws_.Path, error);
   }
   WriteLine(script_, HeaderFirstLine(QB_VERSION, start));
+  // Both files name the session, so that draws handed over with another session's script are
+  // refused rather than played as something that never happened.
+  const std::string mark = NewSessionMark();
+  WriteLine(script_, HeaderMarkLine(mark));
+  WriteLine(draws_, DrawsMarkLine(mark));
   RemoveOlderSessions(folder, name, kSessionsKept);
 }
 

@@ -1,5 +1,7 @@
 #include "watch/Watch.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/FileFaults.h"
 #include "platform/Messages.h"
 #include "platform/Process.h"
 #include "platform/ReadOnlyFile.h"
@@ -65,54 +68,54 @@ std::string ReadWhole(const std::string& path, const char* cannotRead, const cha
   return std::move(*text);
 }
 
-struct Recording {
-  std::string Script;
-  std::string Draws;
-  int PlayCount = 0;
-  std::vector<Command> Commands;
-  std::vector<std::int64_t> DrawnValues;
-};
+}  // namespace
 
-// Reads and checks the whole recording before anything plays. Throws BadInput.
-Recording Load(const std::string& script) {
+Recording LoadRecording(const std::string& script) {
   Recording r;
   r.Script = script;
   r.Draws = replay::DrawsFileOf(script);
-  const std::string text =
-      ReadWhole(r.Script, Tr("cannot read the script %1: %2"),
-                Tr("the script %1 is larger than %2 MB, more than any recording"));
-  if (std::optional<std::string> version = replay::RecordedVersion(text);
-      version && *version != QB_VERSION) {
-    throw BadInput{Filled(Tr("%1: line 1: recorded by qb %2, and this is qb %3, which may play "
-                             "it otherwise"),
-                          {r.Script, *version, QB_VERSION})};
-  }
-  const std::optional<int> count = replay::RecordedPlayCount(text);
-  if (!count) {
-    throw BadInput{Filled(Tr("%1: line 2: no count of runs at the start, which every recording "
-                             "names, so it cannot be played as it was"),
-                          {r.Script})};
-  }
-  r.PlayCount = *count;
+  std::string text = ReadWhole(r.Script, Tr("cannot read the script %1: %2"),
+                               Tr("the script %1 is larger than %2 MB, more than any recording"));
+  replay::Header header;
   try {
-    std::istringstream in(text);
-    // A cut last line is said at the end, in the window.
-    std::ostringstream notes;
-    r.Commands = replay::ParseScript(in, &notes);
+    header = replay::ReadHeader(text);
   } catch (const BadInput& bad) {
     throw BadInput{Reworded(bad.Message, r.Script)};
   }
-  const std::string draws =
+  if (header.Version && *header.Version != QB_VERSION) {
+    throw BadInput{Filled(Tr("%1: line 1: recorded by qb %2, and this is qb %3, which may play "
+                             "it otherwise"),
+                          {r.Script, replay::QuotedInput(*header.Version), QB_VERSION})};
+  }
+  if (!header.PlayCount) {
+    throw BadInput{Filled(Tr("%1: no count of runs at the start in its first %2 lines, which "
+                             "every recording names, so it cannot be played as it was"),
+                          {r.Script, std::to_string(replay::kHeaderLines)})};
+  }
+  r.PlayCount = *header.PlayCount;
+  try {
+    // A cut last line is said at the end, in the window.
+    std::ostringstream notes;
+    r.Commands = replay::ParseScript(std::move(text), &notes);
+  } catch (const BadInput& bad) {
+    throw BadInput{Reworded(bad.Message, r.Script)};
+  }
+  std::string draws =
       ReadWhole(r.Draws, Tr("cannot read the draws file %1: %2"),
                 Tr("the draws file %1 is larger than %2 MB, more than any recording"));
   try {
-    std::istringstream in(draws);
-    r.DrawnValues = replay::ParseDraws(in, r.Draws);
+    // An older recording's note (its draws tied to nothing) goes to standard error.
+    std::ostringstream notes;
+    replay::CheckDrawsAreTheScripts(header, replay::DrawsMark(draws), r.Script, r.Draws, &notes);
+    if (!notes.str().empty()) std::fprintf(stderr, "qb: %s", Reworded(notes.str(), "").c_str());
+    r.DrawnValues = replay::ParseDraws(std::move(draws), r.Draws);
   } catch (const BadInput& bad) {
     throw BadInput{Reworded(bad.Message, r.Draws)};
   }
   return r;
 }
+
+namespace {
 
 bool IsFile(const fs::path& p) {
   std::error_code ignored;
@@ -129,9 +132,11 @@ class Watcher : public Dialogs {
         window_(desktop.MainWindow()),
         recording_(recording),
         clock_(MonotonicMilliseconds()),
-        random_(recording.DrawnValues),
+        drawn_(recording.DrawnValues),
         form_({desktop.Mixer(), *this, formClock_, random_, PortableFolders(folder)}),
-        overlay_(form_.cg.Width(), form_.cg.Height()) {}
+        overlay_(form_.cg.Width(), form_.cg.Height()) {
+    random_.DrawFrom([this] { return drawn_.Next(); });
+  }
 
   // Plays to the end of the recording, then shows its last picture until the viewer is done.
   // Returns the exit status.
@@ -141,8 +146,9 @@ class Watcher : public Dialogs {
     bool closed = false;
     std::size_t running = 0;
     try {
-      for (; running < recording_.Commands.size(); ++running) {
-        const Command& c = recording_.Commands[running];
+      for (auto it = recording_.Commands.begin(); it != recording_.Commands.end(); ++it) {
+        const Command& c = *it;
+        running = it.Index();
         if (ended_) break;
         line_ = c.Line;
         closed = Run(c);
@@ -285,6 +291,7 @@ class Watcher : public Dialogs {
   const Recording& recording_;
   WatchClock clock_;
   FixedClock formClock_;
+  replay::Draws::Reader drawn_;
   ScriptedRandom random_;
   std::deque<DialogResult> replies_;
   TForm1 form_;
@@ -300,11 +307,20 @@ class Watcher : public Dialogs {
 std::string FindRecording(const std::string& replaysFolder,
                           const std::optional<std::string>& name) {
   if (name) {
+    // Something else than a file at a name the player gave (a FIFO, a folder) is named as
+    // what it is, when no file is found.
+    std::optional<std::string> notAFile;
     for (const fs::path& p :
          {fs::path(*name), fs::path(replaysFolder) / *name,
           fs::path(replaysFolder) / (*name + std::string(replay::kScriptSuffix))}) {
       if (IsFile(p)) return p.string();
+      struct stat st;
+      if (!notAFile && ::stat(p.c_str(), &st) == 0) {
+        notAFile =
+            Filled(Tr("cannot read the script %1: %2"), {p.string(), NotRegularReason(st.st_mode)});
+      }
     }
+    if (notAFile) throw BadInput{*notAFile};
     throw BadInput{
         Filled(Tr("no recording %1, neither as a file nor in %2"), {*name, replaysFolder})};
   }
@@ -348,7 +364,7 @@ int WatchRecording(const GameFolders& folders, const std::optional<std::string>&
     if (notFound) return refuse(*notFound, replay::kBadInputStatus);
     std::optional<Recording> recording;
     try {
-      recording = Load(*script);
+      recording = LoadRecording(*script);
     } catch (const BadInput& bad) {
       return refuse(bad.Message, replay::kBadInputStatus);
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Folders.h"
+#include "replay/Script.h"
 
 namespace qb::watch {
 
@@ -12,6 +13,20 @@ namespace qb::watch {
 // .script) in `replaysFolder`; without a name, the newest recording there. Throws
 // replay::BadInput, whose message says what was looked for where.
 std::string FindRecording(const std::string& replaysFolder, const std::optional<std::string>& name);
+
+// A recording as the watch plays it, read and checked whole before anything plays.
+struct Recording {
+  std::string Script;
+  std::string Draws;
+  int PlayCount = 0;
+  replay::Script Commands;
+  replay::Draws DrawnValues;
+};
+// Reads the script and the draws file beside it (replay::DrawsFileOf). Throws replay::BadInput
+// with the message the watch shows: a header that names no count or another version, a line
+// or a draw that does not read, draws of another session. An older recording's note goes to
+// standard error.
+Recording LoadRecording(const std::string& script);
 
 // Watches the recording `name` stands for (FindRecording, in the save folder's recordings) in
 // a window of its own. It plays in a scratch copy of the game's data, with the count of runs

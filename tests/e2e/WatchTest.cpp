@@ -2,6 +2,7 @@
 // session's last picture (with the recorded pointer drawn over it and the closing line below),
 // leaves every file of the player's as the session left it and records nothing of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <signal.h>
 
@@ -291,14 +292,44 @@ TEST_F(Watch, ARecordingThatCannotBeWatchedIsSaidInTheErrorBox) {
       {"outofdraws",
        header + "frame 2\nclick 200 300\nclick 200 300\nclick 200 300\nframe 30\nclose\n", true, 3,
        (dir / "outofdraws.draws").string() + ": out of draws at line 6 of"},
+      {"countrange",
+       header.substr(0, header.find('\n') + 1) +
+           "# the count of runs at the start (dat/my.dat): 99999999999\nclose\n",
+       true, 2,
+       (dir / "countrange.script").string() +
+           ": line 2: the count of runs at the start is out of range: 99999999999\n"},
+      {"countpastheader",
+       header.substr(0, header.find('\n') + 1) + "#\n#\n#\n#\n#\n#\n#\n" +
+           header.substr(header.find('\n') + 1) + "close\n",
+       true, 2,
+       (dir / "countpastheader.script").string() +
+           ": no count of runs at the start in its first 8 lines"},
+      {"controlbytes", header + "click \x1b]0;x\x07 1\nclose\n", true, 2,
+       (dir / "controlbytes.script").string() +
+           ": line 3: coordinates must be integers: \\x1b]0;x\\x07 1\n"},
+      {"otherdraws",
+       header + "# the session's mark, which its draws file names too: 00000000000000aa\nclose\n",
+       true, 2,
+       (dir / "otherdraws.draws").string() + ": no session's mark, and the script " +
+           (dir / "otherdraws.script").string() + " is of the session 00000000000000aa"},
+      {"fifo", "", false, 2,
+       "cannot read the script " + (dir / "fifo.script").string() + ": a FIFO, not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(dir / (std::string(c.name) + ".script"), c.script);
+    if (std::string_view(c.name) == "fifo") {
+      ASSERT_EQ(::mkfifo((dir / "fifo.script").c_str(), 0644), 0);
+    } else {
+      WriteFile(dir / (std::string(c.name) + ".script"), c.script);
+    }
     if (c.draws) WriteFile(dir / (std::string(c.name) + ".draws"), "");
     Game& watch = watches_.emplace_back(Game::SameFolderAs{game_});
     watch.Start({}, {}, {"--watch", c.name});
-    const Window w = x_.WaitWindowNamed(std::string("Q.B. \u2014 watching ") + c.name, Ms(10000));
+    // A name that leads to no recording leaves the title without one.
+    const Window w = x_.WaitWindowNamed(std::string_view(c.name) == "fifo"
+                                            ? std::string("Q.B. \u2014 watching")
+                                            : std::string("Q.B. \u2014 watching ") + c.name,
+                                        Ms(10000));
     ASSERT_NE(w, 0u) << watch.Errors();
     const std::optional<Rect> r = x_.Geometry(w);
     ASSERT_TRUE(r);

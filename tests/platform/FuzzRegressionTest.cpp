@@ -47,11 +47,16 @@ TEST_P(FuzzInputs, AreReadWithoutFault) {
     if (reader == "wave") FeedWave(dir, nullptr, b.data(), b.size());
     if (reader == "script") FeedScript(b.data(), b.size());
     if (reader == "draws") FeedDraws(b.data(), b.size());
+    if (reader == "recording") FeedRecording(dir, b.data(), b.size());
+    if (reader == "lock") FeedLockFile(dir, b.data(), b.size());
+    if (reader == "names") FeedFileNames(dir, b.data(), b.size());
+    if (reader == "commands") FeedCommands(dir, b.data(), b.size());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzInputs,
-                         ::testing::Values("save", "picture", "wave", "script", "draws"),
+                         ::testing::Values("save", "picture", "wave", "script", "draws",
+                                           "recording", "lock", "names", "commands"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -140,7 +140,7 @@ Replayed Replay(const std::string& script, const std::string& draws) {
   dir.WriteFile("dat/my.dat", "4\r\n");
   std::istringstream scriptIn(script), drawsIn(draws);
   std::ostringstream out, err;
-  std::vector<replay::Command> commands = replay::ParseScript(scriptIn, &err);
+  const replay::Script commands = replay::ParseScript(scriptIn, &err);
   Replayed r;
   r.Status =
       replay::Run(dir.Dir().string(), replay::ParseDraws(drawsIn, "draws"), commands, out, err);
@@ -189,6 +189,12 @@ TEST(Recorder, WritesEachEventThatReachedTheFormAsItsLine) {
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(lines[0].starts_with("# qb ")) << lines[0];
   EXPECT_NE(lines[0].find("2026-12-18 10:11:12"), std::string::npos) << lines[0];
+  // The session's mark, which the draws file's first line names too.
+  ASSERT_GT(lines.size(), 1u);
+  const std::string markLead = "# the session's mark, which its draws file names too: ";
+  ASSERT_TRUE(lines[1].starts_with(markLead)) << lines[1];
+  const std::string mark = lines[1].substr(markLead.size());
+  EXPECT_EQ(mark.size(), 16u) << mark;
   const std::vector<std::string> expected = {
       // The count a replay starts from, as the program entry writes it.
       "# the count of runs at the start (dat/my.dat): 4",
@@ -209,10 +215,10 @@ TEST(Recorder, WritesEachEventThatReachedTheFormAsItsLine) {
       "middle 165 171",  //
       "close",           //
   };
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), expected);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), expected);
 
   // Every draw as the value drawn, which the replay's v mod n gives back.
-  std::string drawn;
+  std::string drawn = "# the draws of the session " + mark + "\n";
   for (std::size_t i = 0; i < source.Taken(); ++i)
     drawn += std::to_string(values[i] % source.Asked()[i]) + "\n";
   EXPECT_GT(source.Taken(), 0u);

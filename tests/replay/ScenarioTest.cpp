@@ -90,7 +90,7 @@ TEST(ReplayScript, ALastLineCutShortIsLeftOutWithANote) {
     std::istringstream in(c.script);
     std::ostringstream notes;
     try {
-      std::vector<replay::Command> commands = replay::ParseScript(in, &notes);
+      const replay::Script commands = replay::ParseScript(in, &notes);
       EXPECT_FALSE(c.refused);
       EXPECT_EQ(commands.size(), c.commands);
     } catch (const replay::BadInput&) {
@@ -134,6 +134,10 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
     bool gamePlaysThere = false;       // a copy of the game holds the folder's lock
   };
   const std::string longWord(100000, 'x');
+  const std::string version = "# qb 1.0.0: the session of 2026-12-18 10:11:12\n";
+  const std::string countLead = "# the count of runs at the start (dat/my.dat): ";
+  const std::string markLead = "# the session's mark, which its draws file names too: ";
+  const std::string drawsLead = "# the draws of the session ";
   const Case cases[] = {
       {"unknown line", "click 10 10\njump 3\nclose\n", "1 1", true, 2, "qb-replay: line 2: "},
       {"coordinates", "click 10 ten\n", "1", true, 2, "qb-replay: line 1: coordinates"},
@@ -163,6 +167,42 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
       {"a shot to a FIFO, refused without waiting for a reader",
        "frame\nshot @files/fifo.bmp\nclose\n", "1", true, 4,
        "qb-replay: line 2: cannot write the picture @files/fifo.bmp: a FIFO, not a regular file"},
+      {"a script that is a FIFO", "", "1", true, 2,
+       "qb-replay: cannot read the script: a FIFO, not a regular file: @files/fifo.bmp", nullptr,
+       "@files/fifo.bmp"},
+      {"a count out of range", version + countLead + "99999999999\nclose\n", "1", true, 2,
+       "qb-replay: line 2: the count of runs at the start is out of range: 99999999999\n"},
+      {"a count with a sign", version + countLead + "+5\nclose\n", "1", true, 2,
+       "qb-replay: line 2: the count of runs at the start is not a whole number: +5\n"},
+      {"a count further down the header", version + "#\n#\n#\n" + countLead + "x\nclose\n", "1",
+       true, 2, "qb-replay: line 5: the count of runs at the start is not a whole number: x\n"},
+      {"a recording's count past its header, without --dir",
+       version + "#\n#\n#\n#\n#\n#\n#\n" + countLead + "3\nclose\n", "1", false, 2,
+       "no count of runs at the start in its first 8 lines"},
+      {"control bytes in a line", "click \x1b]0;owned\x07 \x1b[2J\n", "1", true, 2,
+       "coordinates must be integers: \\x1b]0;owned\\x07 \\x1b[2J\n"},
+      {"control bytes in a shot's path", "frame\nshot @missing/\x1b[2J\x7f.bmp\nclose\n", "1", true,
+       4, "cannot write the picture @missing/\\x1b[2J\\x7f.bmp: No such file"},
+      {"a control byte in a draw", "close\n", "1 2\x1b[31m", true, 2,
+       "not a non-negative whole number: 2\\x1b[31m\n"},
+      {"the draws of another session",
+       version + markLead + "00000000000000aa\n" + countLead + "3\nclose\n",
+       drawsLead + "00000000000000bb\n1\n", true, 2,
+       "@files/draws: the draws of the session 00000000000000bb, and the script @files/script is "
+       "of the session 00000000000000aa\n"},
+      {"draws without the script's mark",
+       version + markLead + "00000000000000aa\n" + countLead + "3\nclose\n", "1\n", true, 2,
+       "@files/draws: no session's mark, and the script @files/script is of the session "
+       "00000000000000aa: these are not its draws\n"},
+      {"a script without the draws' mark", version + countLead + "3\nclose\n",
+       drawsLead + "00000000000000bb\n1\n", true, 2,
+       "@files/script: no session's mark, and the draws @files/draws are of the session "
+       "00000000000000bb: they are not its draws\n"},
+      {"frames beyond the cap in one line", "frame 2147483647\n", "1", true, 2,
+       "qb-replay: line 1: the frames come to more than 10000000 in all, the most a script "
+       "plays\n"},
+      {"frames beyond the cap all together", "frame 6000000\nclick 1 1\nframe 6000000\n", "1", true,
+       2, "qb-replay: line 3: the frames come to more than 10000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,6 +254,44 @@ TEST(ReplayCommand, BadInputIsNamedAndWritesNothing) {
   }
 }
 
+// Old recordings (a version line, no mark in either file) still play, with a note; a script
+// written by hand ties nothing and gets none; the same mark in both plays without a word.
+TEST(ReplayCommand, DrawsAreTiedToTheirScriptByTheSessionsMark) {
+  const std::string version = "# qb 1.0.0: the session of 2026-12-18 10:11:12\n";
+  const std::string count = "# the count of runs at the start (dat/my.dat): 3\n";
+  const std::string mark =
+      "# the session's mark, which its draws file names too: 00000000000000aa\n";
+  struct Case {
+    std::string script;
+    std::string draws;
+    std::string said;  // all of standard error
+  };
+  const Case cases[] = {
+      {version + count + "close\n", "1\n",
+       "qb-replay: @files/script and @files/draws name no session (recorded by qb 1.0.0, before "
+       "the marks): the draws are taken as the script's own\n"},
+      {"close\n", "1\n", ""},
+      {version + mark + count + "close\n", "# the draws of the session 00000000000000aa\n1\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    FormFixture dir;
+    TempDir files;
+    std::ofstream(files.Path() / "script") << c.script;
+    std::ofstream(files.Path() / "draws") << c.draws;
+    const CommandResult r =
+        RunBinary("--dir " + dir.Dir().string() + " --draws " + (files.Path() / "draws").string() +
+                      " --script " + (files.Path() / "script").string(),
+                  files.Path() / "err");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string said = c.said;
+    for (std::size_t at; (at = said.find("@files")) != std::string::npos;) {
+      said.replace(at, 6, files.Path().string());
+    }
+    EXPECT_EQ(r.err, said);
+  }
+}
+
 // A kill during a step's last save leaves the recording's line of that step with only the draws
 // it made until then: draws that end in the script's last step play as a recording cut short
 // there, with status 0; anywhere else they are too few.
@@ -240,10 +318,10 @@ TEST(ReplayCommand, DrawsThatEndInTheLastStepPlayAsARecordingCutShortThere) {
     TempDir files;
     std::ofstream(files.Path() / "script") << c.script;
     std::ofstream(files.Path() / "draws") << "";
-    const CommandResult r = RunBinary("--dir " + dir.Dir().string() + " --draws " +
-                                          (files.Path() / "draws").string() + " --script " +
-                                          (files.Path() / "script").string(),
-                                      files.Path() / "err");
+    const CommandResult r =
+        RunBinary("--dir " + dir.Dir().string() + " --draws " + (files.Path() / "draws").string() +
+                      " --script " + (files.Path() / "script").string(),
+                  files.Path() / "err");
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
   }
@@ -318,7 +396,7 @@ TEST(ReplayCommand, ShotWritesTheLastFrame) {
 // frames drawn one by one leave, and the state must be the same too.
 TEST(ReplayCommand, RunsOfFramesEndOnTheSamePicture) {
   std::ifstream draws(kScenarios / "battle-escape.draws");
-  std::vector<std::int64_t> numbers = replay::ParseDraws(draws, "draws");
+  const replay::Draws numbers = replay::ParseDraws(draws, "draws");
   std::ifstream scriptFile(kScenarios / "battle-escape.script");
   std::vector<std::string> lines;
   for (std::string line; std::getline(scriptFile, line);) lines.push_back(line);
@@ -356,7 +434,7 @@ TEST(ReplayCommand, RunsOfFramesEndOnTheSamePicture) {
 // draws everything, and its pictures are the ones to match.
 TEST(ReplayCommand, ShotsShowWhatEveryCommandDrawingWouldShow) {
   std::ifstream draws(kScenarios / "clear.draws");
-  std::vector<std::int64_t> numbers = replay::ParseDraws(draws, "draws");
+  const replay::Draws numbers = replay::ParseDraws(draws, "draws");
   std::ifstream scriptFile(kScenarios / "clear.script");
   std::vector<std::string> lines;
   for (std::string line; std::getline(scriptFile, line);) {

@@ -2,12 +2,14 @@
 // its kind of line takes, is written as a line that reads back as the same command.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "platform/InputEvent.h"
 #include "replay/Command.h"
 #include "replay/Script.h"
+#include "replay/SessionFormat.h"
 
 namespace qb::test {
 namespace {
@@ -38,7 +40,7 @@ TEST(SessionFormat, EveryVerbIsWrittenAsALineThatReadsBackAsTheSameCommand) {
       SCOPED_TRACE(line);
       EXPECT_TRUE(line.starts_with(verb.Word));
       std::istringstream in(line + "\n");
-      const std::vector<Command> read = replay::ParseScript(in);
+      const std::vector<Command> read = replay::ParseScript(in).Commands();
       ASSERT_EQ(read.size(), 1u);
       EXPECT_EQ(read[0].Kind, c.Kind);
       EXPECT_EQ(read[0].X, c.X);
@@ -68,6 +70,65 @@ TEST(SessionFormat, AnAnswerIsWrittenAsTheReplyItQueues) {
   for (DialogResult answer : {DialogResult::Yes, DialogResult::No, DialogResult::Closed}) {
     EXPECT_EQ(replay::ReplyOf(replay::AnswerOf(answer)), answer);
   }
+}
+
+// The header as both programs read it: the count where it stands in the first lines, refused
+// with its own line's number when it is no count of the save file's range; the mark, which
+// the draws file's first line must repeat.
+TEST(SessionFormat, TheHeaderIsReadTheSameWayByBothPrograms) {
+  const std::string version = "# qb 1.0.0: the session of 2026-12-18 10:11:12\n";
+  const std::string count = "# the count of runs at the start (dat/my.dat): ";
+  const std::string mark = "# the session's mark, which its draws file names too: ";
+  struct Case {
+    std::string script;
+    std::optional<int> count;
+    std::optional<std::string> mark;
+    const char* refused = nullptr;  // the start of the refusal
+  };
+  const Case cases[] = {
+      {version + count + "12\nclick 1 2\n", 12, std::nullopt},
+      {"# qb 1.0.0\r\n" + count + "-3\r\nclose\r\n", -3, std::nullopt},
+      {version + mark + "3f9c0a5e7b21d846\n" + count + "7\n", 7, "3f9c0a5e7b21d846"},
+      {"click 1 2\nclose\n", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {version + count + "12x\n", std::nullopt, std::nullopt,
+       "qb-replay: line 2: the count of runs at the start is not a whole number: 12x"},
+      {version + count + "+5\n", std::nullopt, std::nullopt,
+       "qb-replay: line 2: the count of runs at the start is not a whole number: +5"},
+      {version + count + "99999999999\n", std::nullopt, std::nullopt,
+       "qb-replay: line 2: the count of runs at the start is out of range: 99999999999"},
+      {version + "#\n#\n#\n#\n#\n#\n" + count + "x\n", std::nullopt, std::nullopt,
+       "qb-replay: line 8: the count"},
+      // Past the header, a count is a comment like any other.
+      {version + "#\n#\n#\n#\n#\n#\n#\n" + count + "x\n", std::nullopt, std::nullopt},
+      {version + mark + "3f9c\x1b[2J\n", std::nullopt, std::nullopt,
+       "qb-replay: line 2: the session's mark is not 16 hexadecimal digits: 3f9c\\x1b[2J"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    try {
+      const replay::Header h = replay::ReadHeader(c.script);
+      EXPECT_EQ(c.refused, nullptr);
+      EXPECT_EQ(h.PlayCount, c.count);
+      EXPECT_EQ(h.Mark, c.mark);
+    } catch (const replay::BadInput& bad) {
+      ASSERT_NE(c.refused, nullptr) << bad.Message;
+      EXPECT_TRUE(bad.Message.starts_with(c.refused)) << bad.Message;
+    }
+  }
+}
+
+// A recording's session mark is written in both its files, and read back from both.
+TEST(SessionFormat, TheMarkOfANewSessionIsInBothFiles) {
+  const std::string a = replay::NewSessionMark(), b = replay::NewSessionMark();
+  EXPECT_EQ(a.size(), 16u);
+  EXPECT_NE(a, b);
+  const replay::Header h = replay::ReadHeader(replay::HeaderMarkLine(a) + "\n");
+  EXPECT_EQ(h.Mark, a);
+  EXPECT_EQ(replay::DrawsMark(replay::DrawsMarkLine(a) + "\n3\n"), a);
+  // The draws' header is a comment to the draws' reader.
+  EXPECT_EQ(replay::ParseDraws(replay::DrawsMarkLine(a) + "\n3\n4\n", "d").Values(),
+            (std::vector<std::int64_t>{3, 4}));
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 #include "shell/PictureSize.h"
 #include "shell/Session.h"
 #include "support/FormFixture.h"
-#include "testkit/VirtualPad.h"
 #include "testkit/AnswerRows.h"
 #include "testkit/Slurp.h"
+#include "testkit/VirtualPad.h"
 
 namespace qb::test {
 namespace {
@@ -195,7 +195,7 @@ TEST_F(ControllerPlay, FromTheStartScreenToAFirstAnswerAndTheRecordingReplaysToT
   fresh.WriteFile("dat/my.dat", "4\r\n");
   std::istringstream scriptIn(script), drawsIn(Slurp(recorder.DrawsPath()));
   std::ostringstream out, err;
-  const std::vector<replay::Command> commands = replay::ParseScript(scriptIn, &err);
+  const replay::Script commands = replay::ParseScript(scriptIn, &err);
   EXPECT_EQ(
       replay::Run(fresh.Dir().string(), replay::ParseDraws(drawsIn, "draws"), commands, out, err),
       0)

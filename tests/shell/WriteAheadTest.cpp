@@ -22,9 +22,9 @@
 #include "replay/Replay.h"
 #include "shell/HeadlessForm.h"
 #include "shell/RunHandler.h"
+#include "support/TempDir.h"
 #include "testkit/ProgramDir.h"
 #include "testkit/Slurp.h"
-#include "support/TempDir.h"
 
 namespace qb::test {
 namespace {
@@ -182,7 +182,7 @@ Replayed Replay(const SessionSetup& setup, const std::string& script, const std:
   std::istringstream scriptIn(script), drawsIn(draws);
   std::ostringstream out, err;
   try {
-    const std::vector<replay::Command> commands = replay::ParseScript(scriptIn, &err);
+    const replay::Script commands = replay::ParseScript(scriptIn, &err);
     r.Status =
         replay::Run(dir.Path().string(), replay::ParseDraws(drawsIn, "draws"), commands, out, err);
   } catch (const replay::BadInput& bad) {

@@ -154,26 +154,5 @@ TEST(ScratchFolder, OneThatCannotBeMadeIsNamed) {
   }
 }
 
-TEST(RecordedPlayCount, ReadsTheCountTheHeaderNames) {
-  struct Case {
-    const char* Script;
-    std::optional<int> Count;
-  };
-  const Case cases[] = {
-      {"# qb 1.0.0: the session of 2026-12-18 10:11:12\n"
-       "# the count of runs at the start (dat/my.dat): 12\nclick 1 2\n",
-       12},
-      {"# qb 1.0.0\r\n# the count of runs at the start (dat/my.dat): -3\r\nclose\r\n", -3},
-      {"click 1 2\nclose\n", std::nullopt},
-      {"# the count of runs at the start (dat/my.dat): 12x\n", std::nullopt},
-      {"# the count of runs at the start (dat/my.dat): 99999999999\n", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Script);
-    EXPECT_EQ(replay::RecordedPlayCount(c.Script), c.Count);
-  }
-}
-
 }  // namespace
 }  // namespace qb::test

@@ -34,12 +34,11 @@ Options ParseCommandLine(int argc, char** argv);
 // after printing its message to err. A script that ends without a close
 // is noted on err: the game was not closed, so nothing was saved at its end. A shot never
 // writes in the game's own folders, those played in and `playersFolders` (ShotPlaces).
-int Run(const GameFolders& folders, const std::vector<std::int64_t>& draws,
-        const std::vector<Command>& commands, std::ostream& out, std::ostream& err,
-        const std::vector<std::string>& playersFolders = {});
+int Run(const GameFolders& folders, const Draws& draws, const Script& commands, std::ostream& out,
+        std::ostream& err, const std::vector<std::string>& playersFolders = {});
 // The same in a portable program folder, as --dir DIR gives it.
-inline int Run(const std::string& dir, const std::vector<std::int64_t>& draws,
-               const std::vector<Command>& commands, std::ostream& out, std::ostream& err,
+inline int Run(const std::string& dir, const Draws& draws, const Script& commands,
+               std::ostream& out, std::ostream& err,
                const std::vector<std::string>& playersFolders = {}) {
   return Run(PortableFolders(dir), draws, commands, out, err, playersFolders);
 }

@@ -57,11 +57,14 @@ struct Driver {
   TForm1 form;
 
   ShotPlaces shots;
+  Draws::Reader drawn;
 
-  Driver(const GameFolders& folders, const std::vector<std::int64_t>& draws,
+  Driver(const GameFolders& folders, const Draws& draws,
          const std::vector<std::string>& playersFolders)
-      : form(HeadlessFormServices(services, folders)), shots(Guarded(folders, playersFolders)) {
-    services.Random.Append(draws);
+      : form(HeadlessFormServices(services, folders)),
+        shots(Guarded(folders, playersFolders)),
+        drawn(draws) {
+    services.Random.DrawFrom([this] { return drawn.Next(); });
     form.OnPlayWave = [this](const std::string& name) { sounds.push_back(name); };
     form.OnSetNarration = [this](int row, const std::string& text) {
       narration[static_cast<std::size_t>(row)] = Utf8FromSjis(text);
@@ -131,14 +134,18 @@ struct Driver {
   // Which commands draw what a shot writes out. Every frame repaints the whole picture, so a
   // shot shows the last frame before it and whatever the commands after that frame drew on
   // top (a click's report redraws the answers and the log); nothing before that frame can be
-  // seen, and those commands can leave the pixels alone.
-  static std::vector<bool> SeenCommands(const std::vector<Command>& commands) {
+  // seen, and those commands can leave the pixels alone. In one pass from the start: the
+  // commands since the last frame (that frame among them) are seen once a shot comes.
+  static std::vector<bool> SeenCommands(const Script& commands) {
     std::vector<bool> seen(commands.size(), false);
-    bool shotAhead = false;
-    for (std::size_t i = commands.size(); i-- > 0;) {
-      if (commands[i].Kind == Command::Type::Shot) shotAhead = true;
-      seen[i] = shotAhead;
-      if (commands[i].Kind == Command::Type::Frame) shotAhead = false;
+    std::size_t unseenFrom = 0;  // the first command since the last frame not yet seen
+    for (auto it = commands.begin(); it != commands.end(); ++it) {
+      const std::size_t i = it.Index();
+      if (it->Kind == Command::Type::Frame) unseenFrom = i;
+      if (it->Kind == Command::Type::Shot) {
+        for (std::size_t k = unseenFrom; k <= i; ++k) seen[k] = true;
+        unseenFrom = i + 1;
+      }
     }
     return seen;
   }
@@ -147,10 +154,11 @@ struct Driver {
   std::size_t running = 0;
 
   // Runs the commands in order; a close ends the script there. True when it did.
-  bool Execute(const std::vector<Command>& commands, std::ostream& out) {
+  bool Execute(const Script& commands, std::ostream& out) {
     const std::vector<bool> seen = SeenCommands(commands);
-    for (std::size_t index = 0; index < commands.size(); ++index) {
-      const Command& c = commands[index];
+    for (auto it = commands.begin(); it != commands.end(); ++it) {
+      const Command& c = *it;
+      const std::size_t index = it.Index();
       running = index;
       form.cg.HoldDrawing(!seen[index]);
       switch (c.Kind) {
@@ -168,11 +176,12 @@ struct Driver {
           try {
             shots.Write(form.cg, c.Text);
           } catch (const PictureError& e) {
-            // The contract's own shape: "cannot write the picture PATH: reason".
-            const std::string what = e.Problem()
-                                         ? std::string(e.Problem()->FaultText()) + " " +
-                                               e.Problem()->Path + ": " + e.Problem()->Reason
-                                         : std::string(e.what());
+            // The contract's own shape: "cannot write the picture PATH: reason", the path as
+            // the script has it, escaped.
+            const std::string what = e.Problem() ? std::string(e.Problem()->FaultText()) + " " +
+                                                       EscapedInput(e.Problem()->Path) + ": " +
+                                                       e.Problem()->Reason
+                                                 : EscapedInput(e.what());
             throw ShotNotWritten{"qb-replay: line " + std::to_string(c.Line) + ": " + what};
           }
           break;
@@ -187,9 +196,8 @@ struct Driver {
 
 }  // namespace
 
-int Run(const GameFolders& folders, const std::vector<std::int64_t>& draws,
-        const std::vector<Command>& commands, std::ostream& out, std::ostream& err,
-        const std::vector<std::string>& playersFolders) {
+int Run(const GameFolders& folders, const Draws& draws, const Script& commands, std::ostream& out,
+        std::ostream& err, const std::vector<std::string>& playersFolders) {
   Driver driver(folders, draws, playersFolders);
   // Say where a recording cut short ends.
   auto cutShort = [&] {

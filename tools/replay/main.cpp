@@ -33,9 +33,14 @@ bool IsStandardInput(const std::optional<std::string>& file) {
 
 // A whole input file, or standard input: anything else than a regular file is refused at
 // once, and so is one beyond the limit.
+// An input's name as messages show it.
+std::string Shown(const std::optional<std::string>& file) {
+  return IsStandardInput(file) ? "(standard input)" : *file;
+}
+
 std::string ReadInput(const std::optional<std::string>& file, FileFault fault) {
   const bool standard = IsStandardInput(file);
-  const std::string shown = standard ? "(standard input)" : *file;
+  const std::string shown = Shown(file);
   std::optional<ReadOnlyFile> in;
   if (standard) {
     in.emplace(ReadOnlyFile::StandardInputTag{});
@@ -53,7 +58,7 @@ std::string ReadInput(const std::optional<std::string>& file, FileFault fault) {
            TooLargeReason("over " + std::to_string(kMostSessionFileBytes), kMostSessionFileBytes),
            shown);
   }
-  return *content;
+  return std::move(*content);
 }
 
 // Keeps out of a folder a copy of the game plays from, as a second copy of the game does.
@@ -93,10 +98,22 @@ int main(int argc, char** argv) {
     if (IsStandardInput(o.DrawsFile) && IsStandardInput(o.ScriptFile)) {
       throw BadInput{"qb-replay: the draws and the script cannot both come from standard input"};
     }
-    const std::string drawsText = ReadInput(o.DrawsFile, FileFault::ReadDraws);
-    const std::string scriptText = ReadInput(o.ScriptFile, FileFault::ReadScript);
-    std::vector<std::int64_t> draws = ParseDraws(drawsText, o.DrawsFile);
-    std::vector<Command> commands = ParseScript(scriptText, &std::cerr);
+    // Each text is kept once, in what it is read as.
+    std::string drawsText = ReadInput(o.DrawsFile, FileFault::ReadDraws);
+    std::string scriptText = ReadInput(o.ScriptFile, FileFault::ReadScript);
+    const std::optional<std::string> drawsMark = DrawsMark(drawsText);
+    const Draws draws = ParseDraws(std::move(drawsText), o.DrawsFile);
+    const Header header = ReadHeader(scriptText);
+    // Without --dir a recording starts from the count it names, as the watch plays it; a
+    // script written by hand (no header) from 0.
+    if (o.Dir.empty() && header.Version && !header.PlayCount) {
+      throw BadInput{"qb-replay: " + Shown(o.ScriptFile) + ": no count of runs at the start in " +
+                     "its first " + std::to_string(kHeaderLines) +
+                     " lines, which every recording names, so it cannot be played as it was " +
+                     "(give --dir DIR to play it in a folder of your own)"};
+    }
+    const Script commands = ParseScript(std::move(scriptText), &std::cerr);
+    CheckDrawsAreTheScripts(header, drawsMark, Shown(o.ScriptFile), Shown(o.DrawsFile), &std::cerr);
 
     // What replays and watches killed before their end left in the temporary folder.
     ScratchFolder::RemoveAbandoned();
@@ -123,7 +140,7 @@ int main(int argc, char** argv) {
     }
     std::optional<ScratchFolder> scratch;
     try {
-      scratch.emplace(installed.Data, replay::RecordedPlayCount(scriptText).value_or(0));
+      scratch.emplace(installed.Data, header.PlayCount.value_or(0));
     } catch (const FileError& e) {
       throw BadInput{std::string("qb-replay: ") + e.what()};
     }
