@@ -59,10 +59,13 @@ TEST_F(SingleCopy, ASecondCopyIsRefusedWhileTheFirstRunsAndAllowedOnceItIsKilled
   if (!OnWayland()) {
     // On X11 the running copy's window is brought forward, and the second opens none.
     bool opened = false;
-    for (auto deadline = Clock::now() + Ms(10000); Clock::now() < deadline && !refused;) {
+    // Only polled while it runs: a wait that runs out kills the copy it waits on, so a short
+    // one here would end a copy that was only slow to leave.
+    for (auto deadline = Clock::now() + Ms(10000); Clock::now() < deadline && second.Running();) {
       for (Window named : x_.Named("Q.B.")) opened = opened || named != w1;
-      refused = second.WaitExit(Ms(20));
+      std::this_thread::sleep_for(Ms(20));
     }
+    refused = second.WaitExit(Ms(0));
     EXPECT_FALSE(opened) << "the second copy opened a window";
     EXPECT_NE(second.Errors().find("brought forward"), std::string::npos) << second.Errors();
   } else {
