@@ -74,6 +74,10 @@ bool DiskAudio::Silent(long frame) const {
 std::optional<Burst> FindBurst(const DiskAudio& audio, long from, double withinSeconds,
                                double gapSeconds) {
   const long size = static_cast<long>(audio.Left.size());
+  // The game closes its sound device once it has rested, and SDL's disk driver empties its
+  // file when the next sound opens the device again: a file now shorter than `from` has begun
+  // anew since then, with that sound at its start.
+  if (from > size) from = 0;
   const long until = std::min(size, from + static_cast<long>(withinSeconds * DiskAudio::kRate));
   const long gap = static_cast<long>(gapSeconds * DiskAudio::kRate);
   Burst b;
