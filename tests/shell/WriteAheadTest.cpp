@@ -37,12 +37,17 @@ struct SessionSetup {
   const char* SaveFile;      // dat/my.dat
   std::vector<int> Records;  // the play records of earlier runs there
   bool Reset;                // the session resets the count first
+  const char* Tag;           // its test's name
 };
 
+// What ctest shows beside the test's name.
+void PrintTo(const SessionSetup& setup, std::ostream* out) { *out << setup.Name; }
+
 const SessionSetup kSetups[] = {
-    {"a reset, a run and the close", "4\r\n", {1, 2, 3, 4}, true},
+    {"a reset, a run and the close", "4\r\n", {1, 2, 3, 4}, true, "ResetRunAndClose"},
     // The first save keeps the unreadable save file aside; the count goes on after record 2.
-    {"an unreadable save file, a run and the close", "four\r\n", {1, 2}, false},
+    {"an unreadable save file, a run and the close", "four\r\n", {1, 2}, false,
+     "UnreadableSaveFileRunAndClose"},
 };
 
 void Lay(const SessionSetup& setup, const ProgramDir& dir) {
@@ -199,10 +204,14 @@ struct KillPoint {
   bool Before;
 };
 
-TEST(WriteAhead,
-     AKillAtAnyFileCallOfASaveLeavesFilesTheNextStartReadsAsWholeAndTheRecordingReplaysTo) {
+// One test a session, so that ctest runs the two side by side.
+class WriteAhead : public ::testing::TestWithParam<SessionSetup> {};
+
+TEST_P(WriteAhead,
+       AKillAtAnyFileCallOfASaveLeavesFilesTheNextStartReadsAsWholeAndTheRecordingReplaysTo) {
   int points = 0, replayedEqual = 0, replayedOneSaveAhead = 0, finished = 0;
-  for (const SessionSetup& setup : kSetups) {
+  {
+    const SessionSetup& setup = GetParam();
     SCOPED_TRACE(setup.Name);
     TempDir logs;
     // The session once whole, for its calls.
@@ -300,6 +309,11 @@ TEST(WriteAhead,
       "times; the next start finished a cut save %d times\n",
       points, replayedEqual, replayedOneSaveAhead, finished);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, WriteAhead, ::testing::ValuesIn(kSetups),
+                         [](const ::testing::TestParamInfo<SessionSetup>& info) {
+                           return std::string(info.param.Tag);
+                         });
 
 }  // namespace
 }  // namespace qb::test
