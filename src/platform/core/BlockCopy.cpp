@@ -21,8 +21,10 @@ void OrBytes(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int c
 }
 
 // The record of what a row last received holds where a copy from the same place would write
-// the same bytes again, or where ORing the same bytes in again would change nothing.
-void CheckRecord(const std::uint8_t* d, const std::uint8_t* s, int count, bool combined, int row) {
+// the same bytes again, or where ORing the same bytes in again would change nothing. Called
+// only in a build that checks its caches.
+[[maybe_unused]] void CheckRecord(const std::uint8_t* d, const std::uint8_t* s, int count,
+                                  bool combined, int row) {
   bool holds = true;
   if (combined) {
     std::uint8_t missing = 0;  // source bits the row lacks
