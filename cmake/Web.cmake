@@ -26,7 +26,7 @@ set_target_properties(qb-replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QB_WEB_OUT
 
 # The data beside the programs, as beside the native ones: the pictures, sounds and names,
 # the catalogue of the messages, and the font cut to the characters used.
-find_program(QB_MSGFMT msgfmt REQUIRED)
+include(cmake/Catalogue.cmake)
 find_program(QB_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 find_program(QB_FC_MATCH fc-match REQUIRED)
 execute_process(COMMAND ${QB_FC_MATCH} -f "%{file}" "IPAPGothic"
@@ -44,12 +44,7 @@ add_custom_command(OUTPUT ${QB_WEB_FONT}
   DEPENDS ${CMAKE_SOURCE_DIR}/web/cut-font.py ${CMAKE_SOURCE_DIR}/po/ja.po
           ${CMAKE_SOURCE_DIR}/assets/dat/name.dat ${QB_WEB_TEXT_SOURCES}
   COMMENT "Cutting the font to the characters the game and its messages use")
-set(QB_JA_CATALOGUE ${QB_WEB_OUTPUT}/locale/ja/LC_MESSAGES/qb.mo)
-add_custom_command(OUTPUT ${QB_JA_CATALOGUE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${QB_WEB_OUTPUT}/locale/ja/LC_MESSAGES
-  COMMAND ${QB_MSGFMT} --check -o ${QB_JA_CATALOGUE} ${CMAKE_SOURCE_DIR}/po/ja.po
-  DEPENDS ${CMAKE_SOURCE_DIR}/po/ja.po
-  COMMENT "Building the Japanese catalogue of the program's messages")
+qb_japanese_catalogue(${QB_WEB_OUTPUT})
 add_custom_target(qb_web_data ALL DEPENDS ${QB_WEB_FONT} ${QB_JA_CATALOGUE}
   COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/assets -DDST=${QB_WEB_OUTPUT}
           -P ${CMAKE_SOURCE_DIR}/cmake/CopyData.cmake)
