@@ -22,6 +22,7 @@ idle_seconds=${IDLE_SECONDS:-30}
 starts=${STARTS:-5}
 compositor=bench-$$
 probe="$here/wayland_probe.py"
+picture_width=512 # the game's picture, enlarged by whole factors in its window
 me=resources_wayland
 source "$here/measure.sh"
 
@@ -46,8 +47,8 @@ export SDL_AUDIODRIVER=dummy
 sh "$root/tests/e2e/wayland.sh" run "$compositor" swaymsg \
   'for_window [app_id="minimal-sdl"] floating enable' >/dev/null
 
-# start NAME COMMAND...: starts a program under the probe; sets first_ms, pid, left, top and
-# runner.
+# start NAME COMMAND...: starts a program under the probe; sets first_ms, pid, left, top,
+# width and runner.
 start() {
   local name=$1
   shift
@@ -55,23 +56,32 @@ start() {
   timeout -s KILL 300 python3 "$probe" first-frame 20000 "$@" >"$work/$name.first" 2>"$work/$name.err" &
   runner=$!
   await_first_frame "$name"
-  read -r first_ms pid left top _ <"$work/$name.first"
+  read -r first_ms pid left top width _ <"$work/$name.first"
 }
 
 
 input() { timeout -s KILL 10 python3 "$probe" input "$left" "$top" "$@"; }
 
 
+# The game opens its window at the largest whole scale of its picture that fits the desktop,
+# and a renderer drawn in software pays for every pixel of it: the minimal program is also
+# measured at the game's scale, the floor of the same window.
+scale=1
 for ((i = 0; i < starts; ++i)); do
   start game "$work/game/qb"
   echo "$first_ms" >>"$work/game.starts"
+  scale=$((width / picture_width > 1 ? width / picture_width : 1))
   stop
   start minimal "$work/minimal_sdl_texture" "$work/game/cg/00.bmp"
   echo "$first_ms" >>"$work/minimal.starts"
   stop
+  start minimal "$work/minimal_sdl_texture" "$work/game/cg/00.bmp" "$scale"
+  echo "$first_ms" >>"$work/scaled.starts"
+  stop
 done
 game_first=$(median <"$work/game.starts")
 minimal_first=$(median <"$work/minimal.starts")
+scaled_first=$(median <"$work/scaled.starts")
 
 
 start game "$work/game/qb"
@@ -96,8 +106,14 @@ idle minimal
 minimal_cpu=$cpu_pct minimal_rss=$rss minimal_peak=$peak
 stop
 
+start minimal "$work/minimal_sdl_texture" "$work/game/cg/00.bmp" "$scale"
+idle minimal
+scaled_cpu=$cpu_pct
+stop
+
 awk -v gf="$game_first" -v mf="$minimal_first" -v gc="$game_cpu" -v mc="$minimal_cpu" -v bc="$box_cpu" \
     -v gr="$game_rss" -v mr="$minimal_rss" -v gp="$game_peak" -v mp="$minimal_peak" \
+    -v sf="$scaled_first" -v sc="$scaled_cpu" -v k="$scale" \
     -v n="$starts" -v s="$idle_seconds" 'BEGIN {
   printf "\nOn Wayland (headless sway, software rendering), through SDL'"'"'s renderer:\n"
   printf "%-34s %10s %10s %12s  %-16s %s\n", "figure", "game", "minimal", "game/minimal", "target", "result"
@@ -107,4 +123,7 @@ awk -v gf="$game_first" -v mf="$minimal_first" -v gc="$game_cpu" -v mc="$minimal
   printf "%-34s %9.2f%% %9.2f%% %11.2fx  %-16s %s\n", "CPU idle, a dialog box open", bc, mc, (mc > 0 ? bc / mc : 0), "<= 1.3x", ok4 ? "met" : "MISSED"
   printf "%-34s %7.1f MB %7.1f MB %+9.1f MB\n", "resident memory, idle", gr / 1024, mr / 1024, (gr - mr) / 1024
   printf "%-34s %7.1f MB %7.1f MB %+9.1f MB\n", "peak resident (/proc VmHWM)", gp / 1024, mp / 1024, (gp - mp) / 1024
+  printf "\nAgainst the minimal program in a window of the game'"'"'s own size (%dx its picture):\n", k
+  printf "%-34s %8.0f ms %7.0f ms %11.2fx  %-16s %s\n", "start to first frame (median of " n ")", gf, sf, gf / sf, "<= 1.5x", gf <= 1.5 * sf ? "met" : "MISSED"
+  printf "%-34s %9.2f%% %9.2f%% %11.2fx  %-16s %s\n", "CPU idle over " s " s (one core)", gc, sc, (sc > 0 ? gc / sc : 0), "<= 1.3x", gc <= 1.3 * sc ? "met" : "MISSED"
 }'
