@@ -43,11 +43,10 @@ PAGE
 
 node "$root/bench/web-cost.js" "$work/page"
 
-# A first visit fetches the page, its script and style, the program, the list of the data and
-# every file in it.
+# A first visit fetches the page, its script and style, the program and the game's data in
+# one file.
 cd "$folder"
-files=(index.html qb-page.js qb-page.css qb.js qb.wasm files.json)
-mapfile -t -O ${#files[@]} files < <(python3 -c 'import json; print("\n".join(json.load(open("files.json"))["files"]))')
+files=(index.html qb-page.js qb-page.css qb.js qb.wasm qb.pack)
 plain=0 gz=0 br=0
 for f in "${files[@]}"; do
   n=$(wc -c <"$f")

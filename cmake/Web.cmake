@@ -60,7 +60,7 @@ add_executable(qb src/WebMain.cpp src/shell/MessageLoop.cpp src/shell/Startup.cp
 target_link_libraries(qb PRIVATE qb_game qb_platform_core)
 set_target_properties(qb PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QB_WEB_OUTPUT})
 target_link_options(qb PRIVATE ${QB_WEB_LINK}
-  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=[qb_page_wait,qb_storage_written]" -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=[qb_page_wait,qb_storage_written,qb_page_tab_refused]" -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE=1 -sEXPORT_NAME=QB -sENVIRONMENT=web -sEXIT_RUNTIME=1
   "-sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString]"
   "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_qb_utf8_from_sjis]"

@@ -3,13 +3,26 @@
 # own source package of the FreeType the desktop build uses. The source comes through the
 # machine's own apt sources: each entry is read as it stands and asked for its source packages
 # too (deb-src), in a private apt state of this script's, so the machine's own configuration is
-# never touched. Does nothing when PREFIX holds the library already.
+# never touched. Does nothing when PREFIX holds the library already, built with the modules
+# below.
 set -euo pipefail
 
 prefix=${1:?usage: web-freetype.sh PREFIX}
-if [[ -f "$prefix/lib/libfreetype.a" ]]; then
+# The modules the game's one TrueType font is drawn with, in FreeType's own order: its driver
+# and tables, the auto-hinter a font without hinting of its own is drawn with, and the
+# renderers of outlines. The drivers of every other kind of font are left out: linked in,
+# they were most of the program's download and compiling.
+modules='FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )'
+stamp=$prefix/qb-modules.h
+if [[ -f "$prefix/lib/libfreetype.a" && -f $stamp && $(cat "$stamp") == "$modules" ]]; then
   exit 0
 fi
+rm -rf "$prefix"
 mkdir -p "$prefix"
 prefix=$(cd "$prefix" && pwd)
 work=$(mktemp -d)
@@ -49,6 +62,7 @@ source_dir=$(find "$work" -maxdepth 1 -type d -name 'freetype-*' | head -n 1)
 
 # Only what the game uses: TrueType outlines, no compressed fonts, no other libraries.
 echo "web-freetype: building $(basename "$source_dir") for WebAssembly"
+printf '%s\n' "$modules" >"$source_dir/include/freetype/config/ftmodule.h"
 emcmake cmake -S "$source_dir" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
@@ -57,4 +71,5 @@ emcmake cmake -S "$source_dir" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$work/build" -j "${JOBS:-4}" >"$work/build.log" 2>&1 ||
   { tail -n 40 "$work/build.log" >&2; exit 1; }
 cmake --install "$work/build" >/dev/null
+printf '%s\n' "$modules" >"$stamp"
 echo "web-freetype: installed in $prefix"

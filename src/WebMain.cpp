@@ -1,6 +1,7 @@
 // The page's entry: only the wiring, as the desktop's main.cpp. The page's script has put the
-// game's data and the player's files in place and asked for the tab's lock before this runs;
-// the session is played in the page's canvas until the page is left.
+// game's data in place and asked for the tab's lock before this runs; the player's files are
+// in place once the lock's answer has come; the session is played in the page's canvas until
+// the page is left.
 #include <exception>
 #include <optional>
 #include <string>

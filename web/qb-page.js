@@ -7,8 +7,9 @@
 (function() {
   const kPictureWidth = 512;
   const kPictureHeight = 384;
-  // What the game reads, fetched before it starts (files.json, written by the build, lists them).
+  // What the game reads, fetched before it starts in one file (web/finish.sh writes it).
   const kDataFolder = '/qb';
+  const kPack = 'qb.pack';
   // Where the player's files are, in the program's file system and in the browser's storage.
   const kSaveFolder = '/saves';
   const kRecordingsFolder = kSaveFolder + '/replays/';
@@ -36,6 +37,7 @@
     noWasm: ['This browser cannot run WebAssembly, which the game needs.',
              'このブラウザーは WebAssembly を実行できないため、ゲームを遊べません。'],
     download: ['Cannot download %1: %2', '%1 をダウンロードできません: %2'],
+    damagedPack: ['the file is damaged (%1)', 'ファイルが壊れています (%1)'],
     storage: ['Cannot open the browser\'s storage (%1): the game plays, but nothing it saves ' +
                   'outlives this page.',
               'ブラウザーの保存領域を開けません (%1)。ゲームは遊べますが、保存した内容はこのページを' +
@@ -63,6 +65,7 @@
     line.textContent = text;
     line.hidden = false;
     console.error('qb: ' + text);
+    label();
   }
 
   // --- The canvas ---------------------------------------------------------------------------
@@ -103,7 +106,6 @@
     }
   }
   const fullscreenButton = document.getElementById('fullscreen');
-  fullscreenButton.textContent = say('fullscreen');
   fullscreenButton.addEventListener('click', () => { toggleFullscreen(); canvas.focus(); });
 
   // --- Input --------------------------------------------------------------------------------
@@ -521,10 +523,24 @@
     }
 
     return {
-      async open() {
+      // Every stored file, read as soon as the page starts, while the tab asks for its lock:
+      // reading takes nothing from another tab, which may hold the same storage open.
+      read() {
+        return openDatabase().then((opened) => {
+          db = opened;
+          return readAll();
+        }).catch((e) => ({error: e}));
+      },
+      // The files read, once the tab holds its lock: the refused tab lets the storage go.
+      async open(reading, held) {
+        const stored = await reading;
+        if (!held) {
+          if (db) db.close();
+          db = null;
+          return {files: new Map(), damaged: []};
+        }
         try {
-          db = await openDatabase();
-          const stored = await readAll();
+          if (stored.error) throw stored.error;
           // What the last close could only journal goes into the storage first.
           const journalled = readJournal();
           if (journalled.length) {
@@ -617,7 +633,6 @@
   const page = {
     leaving: false,
     shown: false,
-    tabRefused: false,
     sound,
     storage,
     wait(timeoutMs, wakeUp) {
@@ -655,6 +670,7 @@
       if (!page.shown) {
         page.shown = true;
         performance.mark('qb-first-frame');
+        requestAnimationFrame(() => setTimeout(label));
       }
       // Each part through an image of its own size (the browser converts the whole of an image
       // it is given, however small the part of it that is put), and every part put before any
@@ -706,8 +722,13 @@
 
   const filesButton = document.getElementById('files-button');
   const filesPanel = document.getElementById('files');
-  filesButton.textContent = say('files');
-  document.getElementById('files-title').textContent = say('filesTitle');
+  // The buttons' words once the game's first picture has been painted: laying out text the
+  // first time looks up the system's fonts, which the picture does not wait for.
+  function label() {
+    fullscreenButton.textContent = say('fullscreen');
+    filesButton.textContent = say('files');
+    document.getElementById('files-title').textContent = say('filesTitle');
+  }
   function download(name, bytes, type) {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], {type}));
@@ -784,6 +805,34 @@
       throw new Error(name + '\u0000' + e.message);
     });
   }
+  // The game's files out of the pack (web/finish.sh): name -> bytes.
+  function unpack(buffer) {
+    const bytes = new Uint8Array(buffer);
+    const damaged = (why) => new Error(kPack + '\u0000' + say('damagedPack', why));
+    let at = 0;
+    const line = () => {
+      const end = bytes.indexOf(10, at);
+      if (end < 0) throw damaged('no end to its list');
+      const text = new TextDecoder().decode(bytes.subarray(at, end));
+      at = end + 1;
+      return text;
+    };
+    if (line() !== 'QBPACK 1') throw damaged('not a pack');
+    const list = [];
+    for (let entry = line(); entry !== ''; entry = line()) {
+      const m = /^(\d+) ([^/][^\n]*)$/.exec(entry);
+      if (!m || m[2].split('/').includes('..')) throw damaged(entry);
+      list.push([m[2], Number(m[1])]);
+    }
+    const files = new Map();
+    for (const [name, size] of list) {
+      if (at + size > bytes.length) throw damaged(name + ' cut short');
+      files.set(name, bytes.subarray(at, at + size));
+      at += size;
+    }
+    if (at !== bytes.length) throw damaged('bytes after its last file');
+    return files;
+  }
   function failedDownload(e) {
     const [name, why] = String(e.message).split('\u0000');
     showLine(say('download', name, why || e.message));
@@ -841,31 +890,33 @@
       showLine(say('noWasm'));
       return;
     }
-    fit();
-    // Everything at once: the program, its script and the game's data come while the tab asks
-    // for its lock and, once it has it, the storage is read.
+    // Everything at once: the program, its script and the game's data come (the page's head
+    // asked for them already) while the storage is read and the tab asks for its lock.
     const program = compileProgram('qb.wasm');
     const script = typeof QB === 'function' ? Promise.resolve() : loadScript('qb.js');
-    const fetched = fetchBytes('files.json').then((bytes) => {
-      const manifest = JSON.parse(new TextDecoder().decode(bytes));
-      return Promise.all(manifest.files.map(fetchBytes)).then((data) => ({manifest, data}));
-    });
+    const fetched = fetchBytes(kPack).then(unpack);
+    const reading = storage.read();
+    const lock = takeTabLock();
     // A failure is said once, by the first of them to be awaited.
     for (const p of [program, script, fetched]) p.catch(() => {});
-    const held = await takeTabLock();
-    page.tabRefused = !held;
-    // The refused tab touches none of the player's files.
-    const storedSoon = held ? storage.open() : Promise.resolve({files: new Map(), damaged: []});
-    let manifest, data, compiled;
+    fit();
+    // The program starts without waiting for the lock, which a fresh browser can be slow to
+    // grant: it asks first thing, before it touches the player's files (takeTab), and the
+    // files are put in place then. The refused tab touches none of them.
+    const tab = lock.then((held) => storage.open(reading, held).then((stored) => ({held, stored})));
+    page.takeTab = (done) => tab.then(({held, stored}) => {
+      if (held) storage.restore(page.program.FS, stored);
+      done(held);
+    });
+    let files, compiled;
     try {
-      ({manifest, data} = await fetched);
+      files = await fetched;
       compiled = await program;
       await script;
     } catch (e) {
       failedDownload(e);
       return;
     }
-    const stored = await storedSoon;
     const module = QB({
       page,
       // The program compiled already: made an instance of at once, as the program expects.
@@ -876,12 +927,11 @@
       },
       preRun: [(M) => {
         const FS = M.FS;
-        manifest.files.forEach((name, i) => {
+        for (const [name, bytes] of files) {
           const path = kDataFolder + '/' + name;
           FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-          FS.writeFile(path, new Uint8Array(data[i]));
-        });
-        if (held) storage.restore(FS, stored);
+          FS.writeFile(path, bytes);
+        }
       }],
       onRuntimeInitialized() {
         page.program = this;

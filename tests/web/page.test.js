@@ -390,7 +390,7 @@ test('leaving the page closes the game as the window\'s close does, and the reco
   await toFirstQuestion(page, onwardByMouse(page));
   // Hidden is not left: nothing is closed.
   await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
-  await page.goto(origin + '/files.json');
+  await page.goto(origin + '/qb-page.css');
   // The next start finds the files as the close left them (the first recording is the closed
   // session's; the second, this start's own).
   await page.goto(origin + '/');
@@ -415,7 +415,7 @@ test('a recording downloaded from the page replays natively to the same files', 
     last = await nextQuestion(page, last, () => clickAt(page, {x: 165, y: rowMiddle(row)}),
                               onwardByMouse(page));
   }
-  await page.goto(origin + '/files.json');
+  await page.goto(origin + '/qb-page.css');
   await page.goto(origin + '/');
   await atStart(page);
   const files = await stored(page);
@@ -469,23 +469,29 @@ test('a page that cannot play says why on the page, in the browser\'s language',
     {what: 'opened as a file', url: 'file://' + path.join(folder, 'index.html'),
      says: /ウェブサーバーから開いてください.*make web/},
     {what: 'no WebAssembly', init: () => { delete window.WebAssembly; }, says: /WebAssembly を実行できない/},
-    {what: 'a data file that does not download', route: '**/dat/start.wav',
-     says: /dat\/start\.wav をダウンロードできません: 404/},
+    {what: 'the game\'s data that does not download', route: '**/qb.pack',
+     says: /qb\.pack をダウンロードできません: 404/},
+    {what: 'the game\'s data cut short', route: '**/qb.pack', cut: 4096,
+     says: /qb\.pack をダウンロードできません: ファイルが壊れています \(cg\/00\.bmp cut short\)/},
     {what: 'the program that does not download', route: '**/qb.wasm', says: /qb\.wasm をダウンロードできません: 404/},
   ];
+  const pack = fs.readFileSync(path.join(folder, 'qb.pack'));
   for (const c of cases) {
     const {context, page} = await open(null, {go: false});
     if (c.init) await context.addInitScript(c.init);
-    if (c.route) await page.route(c.route, (r) => r.fulfill({status: 404, body: ''}));
+    if (c.route) {
+      await page.route(c.route, (r) => r.fulfill(c.cut ? {status: 200, body: pack.subarray(0, c.cut)}
+                                                       : {status: 404, body: ''}));
+    }
     await page.goto(c.url || origin + '/');
     assert.match(await line(page), c.says, c.what);
     await context.close();
   }
   // In English for a browser that reads English.
   const {context, page} = await open(null, {go: false, locale: 'en-US'});
-  await page.route('**/cg/title.bmp', (r) => r.fulfill({status: 404, body: ''}));
+  await page.route('**/qb.pack', (r) => r.fulfill({status: 200, body: 'QBPACK 2\n\n'}));
   await page.goto(origin + '/');
-  assert.match(await line(page), /^Cannot download cg\/title\.bmp: 404/);
+  assert.match(await line(page), /^Cannot download qb\.pack: the file is damaged \(not a pack\)/);
   await context.close();
 });
 
@@ -505,7 +511,7 @@ test('a browser without Web Audio plays silent, and says so on its console', asy
 // the game's own page closed meanwhile.
 async function storeFiles(context, files) {
   const page = await context.newPage();
-  await page.goto(origin + '/files.json');
+  await page.goto(origin + '/qb-page.css');
   await page.evaluate(async (files) => {
     const db = await new Promise((resolve, reject) => {
       const r = indexedDB.open('qb', 1);

@@ -25,7 +25,12 @@ mergeInto(LibraryManager.library, {
   },
   qb_page_scale: function() { return Module.page.scale(); },
   qb_page_leaving: function() { return Module.page.leaving ? 1 : 0; },
-  qb_page_tab_refused: function() { return Module.page.tabRefused ? 1 : 0; },
+  qb_page_tab_refused__sig: 'i',
+  qb_page_tab_refused: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module.page.takeTab(function(held) { wakeUp(held ? 0 : 1); });
+    });
+  },
 
   qb_audio_available: function() { return Module.page.sound.available() ? 1 : 0; },
   qb_audio_wave: function(samples, frames, channels, rate) {

@@ -15,6 +15,8 @@
 
 // Page.js.
 extern "C" {
+// Waits for the tab's lock; once this returns, the player's files are in place in the tab that
+// holds it. Non-zero in the tab refused.
 int qb_page_tab_refused();
 // The file at path was written or renamed to: a save is kept in the browser's storage before
 // this returns, a recording's lines with the next save or before the page waits for input.
