@@ -101,8 +101,11 @@
   function toggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
-    } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch((e) => console.error('qb: no fullscreen: ' + e.message));
+    } else if (document.documentElement.requestFullscreen) {
+      // The whole page, not the picture alone: the bar with the button that leaves fullscreen,
+      // and any line the page says, stay on the screen.
+      document.documentElement.requestFullscreen().catch(
+          (e) => console.error('qb: no fullscreen: ' + e.message));
     }
   }
   const fullscreenButton = document.getElementById('fullscreen');
@@ -660,10 +663,14 @@
       c.width = width;
       c.height = height;
       c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
-      const link = document.createElement('link');
-      link.rel = 'icon';
-      link.href = c.toDataURL('image/png');
-      document.head.appendChild(link);
+      // Made into a picture file on the side: the game does not wait for the tab's icon.
+      c.toBlob((file) => {
+        if (!file) return;
+        const link = document.createElement('link');
+        link.rel = 'icon';
+        link.href = URL.createObjectURL(file);
+        document.head.appendChild(link);
+      }, 'image/png');
     },
     show(heap, at, width, height, parts) {
       // For the cost's figures (bench/web.sh): when the first picture came.
@@ -930,7 +937,8 @@
         for (const [name, bytes] of files) {
           const path = kDataFolder + '/' + name;
           FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-          FS.writeFile(path, bytes);
+          // The pack's own bytes, not a copy: nothing else holds them.
+          FS.writeFile(path, bytes, {canOwn: true});
         }
       }],
       onRuntimeInitialized() {

@@ -326,6 +326,152 @@ test('a tap on a touch screen and a controller\'s south button go on as a left c
   }
 });
 
+test('F11, Alt+Enter and the button each enter fullscreen and leave it, and reach the game with nothing', async () => {
+  const {context, page} = await open();
+  await atStart(page);
+  const start = (await picture(page)).rgb;
+  const fullscreen = () => page.evaluate(() => !!document.fullscreenElement);
+  const cases = [
+    {what: 'F11', press: () => page.keyboard.press('F11')},
+    {what: 'Alt+Enter', press: () => page.keyboard.press('Alt+Enter')},
+    {what: 'the button', press: () => page.click('#fullscreen')},
+  ];
+  for (const c of cases) {
+    await page.locator('#picture').focus();
+    await c.press();
+    await until(c.what + ' entering fullscreen', fullscreen, 5000);
+    // The button that leaves it is still on the screen, and the picture still fits it.
+    assert.ok(await page.locator('#fullscreen').isVisible(), c.what + ': no button in fullscreen');
+    await c.press();
+    await until(c.what + ' leaving fullscreen', async () => !(await fullscreen()), 5000);
+  }
+  // None of them was a key of the game's: Enter alone goes on from the start picture.
+  await page.waitForTimeout(300);
+  assert.strictEqual(differences((await picture(page)).rgb, start), 0, 'a fullscreen key reached the game');
+  await context.close();
+});
+
+test('the sound starts with the first click or key, and not before: the start\'s sound is scheduled then', async () => {
+  // A browser that lets a page sound only after the player's gesture, as browsers do.
+  const strict = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ['--disable-gpu', '--no-first-run', '--autoplay-policy=document-user-activation-required'],
+  });
+  const startWav = fs.readFileSync(path.join(folder, 'dat/start.wav'));
+  // The frames of the start's sound: its data chunk over its block size.
+  const frames = (() => {
+    const blockAlign = startWav.readUInt16LE(32);
+    for (let at = 12; at + 8 <= startWav.length; at += 8 + startWav.readUInt32LE(at + 4)) {
+      if (startWav.toString('latin1', at, at + 4) === 'data') return startWav.readUInt32LE(at + 4) / blockAlign;
+    }
+    throw new Error('no data in start.wav');
+  })();
+  try {
+    const cases = [
+      {what: 'a click', gesture: (page) => clickAt(page, kOnward)},
+      {what: 'a key', gesture: async (page) => {
+        await page.locator('#picture').focus();
+        await page.keyboard.press('Enter');
+      }},
+    ];
+    for (const c of cases) {
+      const context = await strict.newContext({viewport: {width: 1100, height: 900}, locale: 'ja-JP'});
+      await context.addInitScript(() => {
+        const audio = window.qbAudio = {contexts: [], started: []};
+        const Real = window.AudioContext;
+        window.AudioContext = class extends Real {
+          constructor(...args) {
+            super(...args);
+            audio.contexts.push(this);
+          }
+        };
+        const start = AudioBufferSourceNode.prototype.start;
+        AudioBufferSourceNode.prototype.start = function(...args) {
+          audio.started.push(this.buffer ? this.buffer.length : -1);
+          return start.apply(this, args);
+        };
+      });
+      const {page} = await open(context);
+      await atStart(page);
+      await page.waitForTimeout(500);
+      const before = await page.evaluate(() => ({
+        running: qbAudio.contexts.filter((a) => a.state === 'running').length,
+        started: qbAudio.started.length}));
+      assert.deepStrictEqual(before, {running: 0, started: 0}, c.what + ': sound before the gesture');
+      await c.gesture(page);
+      await until(c.what + ': the audio running', () => page.evaluate(
+          () => qbAudio.contexts.length === 1 && qbAudio.contexts[0].state === 'running'), 5000);
+      await until(c.what + ': the start\'s sound scheduled', () => page.evaluate(
+          (n) => qbAudio.started.includes(n), frames), 5000)
+          .catch(async (e) => assert.fail(e.message + ': ' + JSON.stringify(await page.evaluate(() => qbAudio.started))));
+      // And it plays: the audio's clock goes on.
+      const t0 = await page.evaluate(() => qbAudio.contexts[0].currentTime);
+      await until(c.what + ': the audio\'s clock going on', () => page.evaluate(
+          (t) => qbAudio.contexts[0].currentTime > t, t0), 5000);
+      await context.close();
+    }
+  } finally {
+    await strict.close();
+  }
+});
+
+// The lines of the session's recording in the storage, from the game's own record of its input.
+async function recordedInput(page) {
+  const files = await stored(page);
+  const scripts = recordings(files, '.script');
+  return scripts.length ? text(files, scripts[scripts.length - 1]).split('\n')
+      .filter((l) => /^(click|right|middle) /.test(l)) : [];
+}
+
+test('on a touch screen a long press is the right click and a tap the left one', async () => {
+  const context = await browser.newContext({viewport: {width: 1100, height: 900}, locale: 'ja-JP',
+                                            hasTouch: true});
+  const {page} = await open(context);
+  await atStart(page);
+  const start = (await picture(page)).rgb;
+  const cdp = await context.newCDPSession(page);
+  const box = await page.locator('#picture').boundingBox();
+  const touchAt = (at) => ({x: box.x + (at.x + 0.5) * box.width / kWidth,
+                            y: box.y + (at.y + 0.5) * box.height / kHeight});
+  const hold = async (at, ms) => {
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [touchAt(at)]});
+    await page.waitForTimeout(ms);
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  };
+  // The recording says what the game took each touch for, where the player touched.
+  const cases = [
+    {what: 'a long press', touch: () => hold({x: 30, y: 300}, 800), line: 'right 30 300'},
+    {what: 'a tap', touch: () => hold({x: 40, y: 310}, 50), line: 'click 40 310'},
+  ];
+  for (const c of cases) {
+    const had = (await recordedInput(page)).length;
+    await c.touch();
+    await until(c.what + ' recorded', async () => (await recordedInput(page)).length > had)
+        .catch((e) => assert.fail(e.message));
+    const lines = await recordedInput(page);
+    assert.deepStrictEqual(lines.slice(had), [c.line], c.what);
+    if (c.line.startsWith('right')) {
+      // A right click on the start picture does nothing: no title.
+      await page.waitForTimeout(300);
+      assert.strictEqual(differences((await picture(page)).rgb, start), 0, c.what + ' went on');
+    }
+  }
+  // The tap went on, as a click does: the title.
+  const title = bmp(path.join(folder, 'cg/title.bmp'), 8);
+  await until('the title', async () => differences((await picture(page)).rgb, title) === 0);
+  // A touch that wanders off before it is let go is neither.
+  const had = (await recordedInput(page)).length;
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [touchAt({x: 30, y: 200})]});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [touchAt({x: 200, y: 200})]});
+  await page.waitForTimeout(700);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await page.waitForTimeout(500);
+  await clickAt(page, {x: 50, y: 320});
+  await until('the click after it recorded', async () => (await recordedInput(page)).length > had);
+  assert.deepStrictEqual((await recordedInput(page)).slice(had), ['click 50 320']);
+  await context.close();
+});
+
 test('F1, Y, Y, N and Enter reset the count of runs, kept in the storage', async () => {
   const {context, page} = await open();
   // A run started, and the page left: the close kept the count of 1.
@@ -456,6 +602,33 @@ test('a recording downloaded from the page replays natively to the same files', 
   await context.close();
 });
 
+test('a play record is downloaded as UTF-8 text: the Japanese the game wrote in code page 932', async () => {
+  const {context, page} = await open();
+  await toFirstQuestion(page, onwardByMouse(page));
+  await page.goto(origin + '/qb-page.css');
+  await page.goto(origin + '/');
+  await atStart(page);
+  const files = await stored(page);
+  const records = [...files.keys()].filter((p) => /^\/saves\/[^/]+\.txt$/.test(p));
+  assert.deepStrictEqual(records, ['/saves/きろく1.txt']);
+  const sjis = files.get(records[0]);
+  // Stored as the desktop writes it: code page 932, not UTF-8.
+  assert.ok(sjis.includes(Buffer.from([0x83, 0x76, 0x83, 0x8c, 0x81, 0x5b])), 'プレー is not in code page 932');
+  await page.click('#files-button');
+  const [download] = await Promise.all([page.waitForEvent('download'),
+                                        page.click('#files-list a:text-is("きろく1.txt")')]);
+  assert.strictEqual(download.suggestedFilename(), 'きろく1.txt');
+  const got = fs.readFileSync(await download.path());
+  // The same text through a converter of its own (the WHATWG one), as UTF-8 with no mark.
+  const expected = Buffer.from(new TextDecoder('shift_jis').decode(sjis), 'utf8');
+  assert.ok(got.equals(expected), 'the record is not its UTF-8:\n' + got.toString('utf8'));
+  const lines = new TextDecoder('utf-8', {fatal: true}).decode(got).split('\r\n');
+  assert.strictEqual(lines[0], 'KESTRELL プレー回数 1');
+  assert.match(lines[3], /^攻 \d+ 知 \d+ 精 \d+ 暗 \d+ 愛 \d+ 社 \d+ 制 \d+ 音 \d+ 怪 \d+ 創 \d+ 謎 \d+$/);
+  assert.match(lines[4], /^TORVAとの相性 \d+％$/);
+  await context.close();
+});
+
 // --- Bad input -------------------------------------------------------------------------------
 
 // The page's own line under the canvas, once it says something.
@@ -554,30 +727,83 @@ test('damaged files in the storage get the desktop\'s errors', async () => {
   await context.close();
 });
 
+// Refuses the storage's writes while window.qbRefuse says how, as a full quota or a storage that
+// cannot be written does: a put that throws, or a transaction that the storage aborts.
+function refuseWrites() {
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function(...args) {
+    if (window.qbRefuse === 'throw') throw new DOMException('the quota is used up', 'QuotaExceededError');
+    return put.apply(this, args);
+  };
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function(...args) {
+    const t = transaction.apply(this, args);
+    if (window.qbRefuse === 'abort' && args[1] === 'readwrite') setTimeout(() => t.abort());
+    return t;
+  };
+}
+
 test('a storage that refuses to keep a save gets the game\'s error box and the console', async () => {
+  const cases = [
+    {what: 'a put refused for the quota', refuse: 'throw', says: 'QuotaExceededError'},
+    {what: 'a transaction the storage aborts', refuse: 'abort', says: 'the storage refused'},
+  ];
+  for (const c of cases) {
+    const {context, page} = await open(null, {go: false});
+    await context.addInitScript(refuseWrites);
+    await page.goto(origin + '/');
+    await atStart(page);
+    await page.evaluate((how) => { window.qbRefuse = how; }, c.refuse);
+    const start = (await picture(page)).rgb;
+    // The first click starts nothing yet saves the recording's first line.
+    await clickAt(page, kOnward);
+    await until(c.what + ': the refusal said', async () => page.said.some(
+        (s) => s.includes('ブラウザーの保存領域にファイルを保存できません') && s.includes(c.says)))
+        .catch((e) => assert.fail(e.message + ': ' + page.said.join('\n')));
+    // The box over the picture, not a silent loss.
+    assert.ok(differences((await picture(page)).rgb, start) > 1000, c.what + ': no box on the canvas');
+    // Leaving the page with the box open closes the box and the game, as the window's close
+    // does, and holds the page nowhere: the next one starts.
+    await page.reload();
+    await atStart(page);
+    await context.close();
+  }
+});
+
+test('a storage refused at the page\'s close says so, and the journal keeps the close for the next start', async () => {
   const {context, page} = await open(null, {go: false});
-  // As a full quota does: every write refused once the game plays.
+  await context.addInitScript(refuseWrites);
+  await page.goto(origin + '/');
+  await toFirstQuestion(page, onwardByMouse(page));
+  const before = await stored(page);
+  assert.strictEqual(recordings(before, '.script').length, 1);
+  await page.evaluate(() => { window.qbRefuse = 'throw'; });
+  // Left: the close's save is refused by the storage.
+  await page.goto(origin + '/qb-page.css');
+  await until('the refusal at the close said', async () => page.said.some(
+      (s) => s.includes('cannot keep') && s.includes('QuotaExceededError')))
+      .catch((e) => assert.fail(e.message + ': ' + page.said.join('\n')));
+  // The next start, with a storage that takes writes again, finds the closed session whole.
+  await page.goto(origin + '/');
+  await atStart(page);
+  const files = await stored(page);
+  const lines = text(files, recordings(files, '.script')[0]).trim().split('\n');
+  assert.strictEqual(lines[lines.length - 1], 'close', 'the close was lost');
+  assert.ok(text(files, '/saves/dat/my.dat') === '1\r\n');
+  await context.close();
+});
+
+test('a storage that cannot be opened at all says so on the page, and the game plays', async () => {
+  const {context, page} = await open(null, {go: false});
+  // As a private window that has no storage for pages.
   await context.addInitScript(() => {
-    const put = IDBObjectStore.prototype.put;
-    IDBObjectStore.prototype.put = function(...args) {
-      if (window.qbRefuse) throw new DOMException('the quota is used up', 'QuotaExceededError');
-      return put.apply(this, args);
+    IDBFactory.prototype.open = () => {
+      throw new DOMException('no storage in this window', 'InvalidStateError');
     };
   });
   await page.goto(origin + '/');
-  await atStart(page);
-  await page.evaluate(() => { window.qbRefuse = true; });
-  const start = (await picture(page)).rgb;
-  await clickAt(page, kOnward);
-  await until('the refusal said', async () => page.said.some(
-      (s) => s.includes('ブラウザーの保存領域にファイルを保存できません') && s.includes('QuotaExceededError')))
-      .catch((e) => assert.fail(e.message + ': ' + page.said.join('\n')));
-  // The box over the picture, not a silent loss.
-  const shown = await picture(page);
-  assert.ok(differences(shown.rgb, start) > 1000, 'no box on the canvas');
-  // Leaving the page with the box open closes the box and the game, as the window's close
-  // does, and holds the page nowhere: the next one starts.
-  await page.reload();
-  await atStart(page);
+  assert.match(await line(page), /保存領域を開けません \(InvalidStateError: no storage in this window\)/);
+  assert.ok(page.said.some((s) => s.includes('保存領域を開けません')), page.said.join('\n'));
+  await toFirstQuestion(page, onwardByMouse(page));
   await context.close();
 });
