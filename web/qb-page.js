@@ -804,8 +804,13 @@
 
   // --- Start --------------------------------------------------------------------------------
 
+  // A file the page's head asked for already, else asked for now.
+  function asked(name) {
+    const early = window.qbAsked && window.qbAsked[name];
+    return early || fetch(name);
+  }
   function fetchBytes(name) {
-    return fetch(name).then((response) => {
+    return asked(name).then((response) => {
       if (!response.ok) throw new Error(name + '\u0000' + response.status + ' ' + response.statusText);
       return response.arrayBuffer();
     }, (e) => {
@@ -866,7 +871,7 @@
   // The program compiled as it downloads, where the server names it WebAssembly; else once it
   // has come.
   function compileProgram(name) {
-    return fetch(name).then((response) => {
+    return asked(name).then((response) => {
       if (!response.ok) throw new Error(name + '\u0000' + response.status + ' ' + response.statusText);
       if (WebAssembly.compileStreaming) {
         const spare = response.clone();
