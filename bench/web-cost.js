@@ -9,6 +9,9 @@
 //                        first question, the floor showing its picture, nothing else open
 //   first visit          the bytes that came over the network for the game's first frame
 //
+// and where the game's first frame goes: when each of its files had come, and when each step
+// of the page's start was done (the marks of web/qb-page.js), medians over the rounds.
+//
 // Run as: node bench/web-cost.js FOLDER (bench/web.sh does, with the folder it prepared).
 'use strict';
 
@@ -68,6 +71,23 @@ async function idleCpu(serverPid) {
   let used = 0;
   for (const [pid, t] of after) used += t - (before.get(pid) || 0);
   return 100 * used / kTicksPerSecond / seconds;
+}
+
+// The game page's start, step by step: ms from the navigation's start.
+const kSteps = [
+  ['qb.wasm', 'the program has come'], ['qb.pack', 'the game\'s data has come'],
+  ['qb-compiled', 'the program compiled'], ['qb-data', 'the data unpacked'],
+  ['qb-storage-read', 'the storage read'], ['qb-lock', 'the tab\'s lock answered'],
+  ['qb-start', 'the program started'], ['qb-running', 'its runtime ready, main called'],
+  ['qb-files-in-place', 'the player\'s files in place'], ['qb-first-frame', 'the first frame'],
+];
+async function steps(page) {
+  return page.evaluate((names) => names.map((name) => {
+    const mark = performance.getEntriesByName(name, 'mark')[0];
+    if (mark) return mark.startTime;
+    const file = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/' + name));
+    return file ? file.responseEnd : NaN;
+  }), kSteps.map(([name]) => name));
 }
 
 async function firstFrame(page) {
@@ -139,7 +159,7 @@ async function main() {
     });
     server.on('exit', (code) => reject(new Error('the server ended: ' + code)));
   });
-  const rows = {gameLoad: [], floorLoad: [], gameIdle: [], floorIdle: [], bytes: []};
+  const rows = {gameLoad: [], floorLoad: [], gameIdle: [], floorIdle: [], bytes: [], steps: []};
   let version = '';
   try {
     for (let round = 0; round < kRounds; ++round) {
@@ -158,6 +178,7 @@ async function main() {
         const game = await visit(browser, origin + '/');
         rows.gameLoad.push(game.ms);
         rows.bytes.push(game.transferred);
+        rows.steps.push(await steps(game.page));
         await toFirstQuestion(game.page);
         rows.gameIdle.push(await idleCpu(server.pid));
         await game.context.close();
@@ -185,6 +206,12 @@ async function main() {
               range(ratios(rows.gameIdle, rows.floorIdle), 2) + ' | 1.3 |');
   console.log('| bytes of a first visit (as this server sent them) | ' +
               (median(rows.bytes) / 1e6).toFixed(2) + ' MB | - | - | - |');
+  console.log('\nThe game\'s first frame, step by step (ms from the navigation\'s start, medians):\n');
+  console.log('| step | ms |');
+  console.log('|---|---|');
+  kSteps.forEach(([, what], i) => {
+    console.log('| ' + what + ' | ' + median(rows.steps.map((s) => s[i])).toFixed(0) + ' |');
+  });
 }
 
 main().catch((e) => {

@@ -60,6 +60,11 @@
     values.forEach((v, i) => { text = text.replace('%' + (i + 1), v); });
     return text;
   }
+  // The start's steps, for the cost's figures (bench/web-cost.js): when each was done.
+  const stepDone = (name) => (value) => {
+    performance.mark('qb-' + name);
+    return value;
+  };
   function showLine(text) {
     const line = document.getElementById('line');
     line.textContent = text;
@@ -906,9 +911,10 @@
     // asked for them already) while the storage is read and the tab asks for its lock.
     const program = compileProgram('qb.wasm');
     const script = typeof QB === 'function' ? Promise.resolve() : loadScript('qb.js');
-    const fetched = fetchBytes(kPack).then(unpack);
-    const reading = storage.read();
-    const lock = takeTabLock();
+    const fetched = fetchBytes(kPack).then(unpack).then(stepDone('data'));
+    program.then(stepDone('compiled'), () => {});
+    const reading = storage.read().then(stepDone('storage-read'));
+    const lock = takeTabLock().then(stepDone('lock'));
     // A failure is said once, by the first of them to be awaited.
     for (const p of [program, script, fetched]) p.catch(() => {});
     fit();
@@ -918,6 +924,7 @@
     const tab = lock.then((held) => storage.open(reading, held).then((stored) => ({held, stored})));
     page.takeTab = (done) => tab.then(({held, stored}) => {
       if (held) storage.restore(page.program.FS, stored);
+      stepDone('files-in-place')();
       done(held);
     });
     let files, compiled;
@@ -929,6 +936,7 @@
       failedDownload(e);
       return;
     }
+    stepDone('start')();
     const module = QB({
       page,
       // The program compiled already: made an instance of at once, as the program expects.
@@ -947,6 +955,7 @@
         }
       }],
       onRuntimeInitialized() {
+        stepDone('running')();
         page.program = this;
         storage.attach(this);
       },
