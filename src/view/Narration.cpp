@@ -6,6 +6,7 @@
 #ifdef QB_CHECK_CACHES
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #endif
 
 #include "platform/BlockCopy.h"
@@ -50,12 +51,13 @@ bool RowsWritten(const Bitmap& b, std::uint64_t wiped, int& top, int& bottom) {
 void CheckBlackOutside(const Bitmap& b, int top, int bottom) {
   for (int y = 0; y < b.Height(); ++y) {
     if (y >= top && y < bottom) continue;
+    // A row is black when its first byte is and every byte equals the next: one comparison
+    // of the row with itself one byte on, in place of a loop over its bytes.
     const std::uint8_t* row = b.Row(y);
-    for (int x = 0; x < 3 * b.Width(); ++x) {
-      if (row[x] != 0) {
-        std::fprintf(stderr, "qb: cache mismatch in the rows of a narration text: row %d\n", y);
-        std::abort();
-      }
+    const std::size_t bytes = b.Stride();
+    if (bytes > 0 && (row[0] != 0 || std::memcmp(row, row + 1, bytes - 1) != 0)) {
+      std::fprintf(stderr, "qb: cache mismatch in the rows of a narration text: row %d\n", y);
+      std::abort();
     }
   }
 }

@@ -137,7 +137,14 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
         continue;
       }
     }
-    std::memmove(pixels.Row(row) + 3 * dx, src.Row(srcRow) + 3 * sx, bytes);
+    // Rows are whole and unpadded, so two rows overlap only when they are one row of one
+    // picture; a plain copy serves every other case (and the sanitizers check it in place of
+    // a byte at a time).
+    if (&dst == &src && row == srcRow) {
+      std::memmove(pixels.Row(row) + 3 * dx, src.Row(srcRow) + 3 * sx, bytes);
+    } else {
+      std::memcpy(pixels.Row(row) + 3 * dx, src.Row(srcRow) + 3 * sx, bytes);
+    }
     if (remember) {
       copied[static_cast<std::size_t>(row)] =
           CopiedRow{src.Serial(), srcRow, sx, dx, w, srcChanges[srcRow], dstChanges[row], false};
@@ -207,8 +214,13 @@ void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, 
 void StretchBltWithin(const PixelRect& within, Bitmap& dst, int dx, int dy, int dw, int dh,
                       const Bitmap& src, int sx, int sy, int sw, int sh) {
   if constexpr (kCheckCaches) {
-    // What the whole StretchBlt makes of the same picture, beside it.
-    Bitmap whole(dst.Width(), dst.Height());
+    // What the whole StretchBlt makes of the same picture, beside it. The picture beside is
+    // kept from one check to the next (a new one is a fresh allocation of a whole picture
+    // each time, most of the sanitized build's time); counted as changed all over, it takes
+    // every row of the copy anew, with no record of an earlier copy to skip one by.
+    thread_local Bitmap whole;
+    whole.SetSize(dst.Width(), dst.Height());
+    whole.MarkAllChanged();
     BitBlt(whole, 0, 0, dst.Width(), dst.Height(), dst, 0, 0, RasterOp::Copy);
     StretchBlt(whole, dx, dy, dw, dh, src, sx, sy, sw, sh);
     StretchClipped(dst, within, dx, dy, dw, dh, src, sx, sy, sw, sh);
