@@ -84,7 +84,8 @@ class Canvas {
     int Dy, Dx, Length;
     friend bool operator==(const DiscSpan&, const DiscSpan&) = default;
   };
-  static std::vector<DiscSpan> DiscOf(int width);
+  // Fills `disc`, keeping the room it has: the checks of the caches make these all the time.
+  static void DiscOf(int width, std::vector<DiscSpan>& disc);
   std::vector<DiscSpan> disc_;  // the rows of the wide pen's spot
   int discWidth_ = 0;
   struct RowSpan {
@@ -102,7 +103,7 @@ class Canvas {
     friend bool operator==(const LineShape&, const LineShape&) = default;
   };
   const LineShape& ShapeOf(int dx, int dy, int w, bool withStart);
-  LineShape MakeShape(int dx, int dy, int w, bool withStart);
+  void MakeShape(int dx, int dy, int w, bool withStart, LineShape& shape);
   std::vector<LineShape> shapes_;  // the short lines drawn lately
   std::size_t nextShape_ = 0;
   LineShape scratchShape_;  // a long line's, not kept

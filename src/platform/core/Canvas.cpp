@@ -75,18 +75,20 @@ void Canvas::MoveTo(int x, int y) {
 void Canvas::MakeDisc(int width) {
   if (discWidth_ == width) {
     if constexpr (kCheckCaches) {
-      if (DiscOf(width) != disc_) {
+      thread_local std::vector<DiscSpan> again;
+      DiscOf(width, again);
+      if (again != disc_) {
         CacheMismatch("the spans of the pen's spot", "width " + std::to_string(width));
       }
     }
     return;
   }
   discWidth_ = width;
-  disc_ = DiscOf(width);
+  DiscOf(width, disc_);
 }
 
-std::vector<Canvas::DiscSpan> Canvas::DiscOf(int width) {
-  std::vector<DiscSpan> disc;
+void Canvas::DiscOf(int width, std::vector<DiscSpan>& disc) {
+  disc.clear();
   const int lo = -(width / 2);
   const double r2 = (width / 2.0) * (width / 2.0);
   for (int oy = lo; oy < lo + width; ++oy) {
@@ -101,7 +103,6 @@ std::vector<Canvas::DiscSpan> Canvas::DiscOf(int width) {
     }
     if (count > 0) disc.push_back({oy, first, count});
   }
-  return disc;
 }
 
 void Canvas::Dot(int cx, int cy, int width, Colour c) {
@@ -134,7 +135,9 @@ const Canvas::LineShape& Canvas::ShapeOf(int dx, int dy, int w, bool withStart) 
     for (const LineShape& shape : shapes_) {
       if (shape.Dx == dx && shape.Dy == dy && shape.Width == w && shape.WithStart == withStart) {
         if constexpr (kCheckCaches) {
-          if (MakeShape(dx, dy, w, withStart) != shape) {
+          thread_local LineShape again;
+          MakeShape(dx, dy, w, withStart, again);
+          if (again != shape) {
             CacheMismatch("the ring of line shapes", "a line by (" + std::to_string(dx) + ", " +
                                                          std::to_string(dy) + ") of width " +
                                                          std::to_string(w));
@@ -144,7 +147,8 @@ const Canvas::LineShape& Canvas::ShapeOf(int dx, int dy, int w, bool withStart) 
       }
     }
   }
-  LineShape shape = MakeShape(dx, dy, w, withStart);
+  LineShape shape;
+  MakeShape(dx, dy, w, withStart, shape);
   if (!keep) {
     scratchShape_ = std::move(shape);
     return scratchShape_;
@@ -161,8 +165,8 @@ const Canvas::LineShape& Canvas::ShapeOf(int dx, int dy, int w, bool withStart) 
   return slot;
 }
 
-Canvas::LineShape Canvas::MakeShape(int dx, int dy, int w, bool withStart) {
-  LineShape shape;
+void Canvas::MakeShape(int dx, int dy, int w, bool withStart, LineShape& shape) {
+  shape.Broken = false;
   shape.Dx = dx;
   shape.Dy = dy;
   shape.Width = w;
@@ -227,7 +231,6 @@ Canvas::LineShape Canvas::MakeShape(int dx, int dy, int w, bool withStart) {
   }
   if (alongX) endRun();
   spot(x1, y1);
-  return shape;
 }
 
 void Canvas::CheckEndSpot(int x, int y, int w) {

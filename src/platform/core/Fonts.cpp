@@ -111,6 +111,15 @@ struct FontEngine::Impl {
 
   Glyph Render(FT_Face face, int pixels, bool bold, char32_t codePoint) {
     Glyph g;
+    RenderInto(g, face, pixels, bold, codePoint);
+    return g;
+  }
+
+  // Renders into `g`, keeping the room its runs have: the check of the glyph cache renders
+  // a glyph again at every hit.
+  void RenderInto(Glyph& g, FT_Face face, int pixels, bool bold, char32_t codePoint) {
+    g.Left = g.Top = g.Width = g.Rows = g.Advance = 0;
+    g.Runs.clear();
     if (face && pixels > 0 && SetSize(face, pixels) &&
         FT_Load_Char(face, codePoint, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
       FT_GlyphSlot slot = face->glyph;
@@ -123,7 +132,8 @@ struct FontEngine::Impl {
       // Bold as the toolkit made it: the glyph struck twice, one pixel apart, one pixel wider.
       g.Width = width + (bold ? 1 : 0);
       if (bold) ++g.Advance;
-      std::vector<std::uint8_t> covered(static_cast<std::size_t>(g.Width), 0);
+      thread_local std::vector<std::uint8_t> covered;
+      covered.assign(static_cast<std::size_t>(g.Width), 0);
       for (int y = 0; y < g.Rows; ++y) {
         const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
         std::fill(covered.begin(), covered.end(), 0);
@@ -146,11 +156,13 @@ struct FontEngine::Impl {
       }
     } else if (pixels > 0) {
       if (!face) {
-        if (std::optional<Glyph> builtIn = BuiltInGlyph(codePoint, pixels, bold)) return *builtIn;
+        if (std::optional<Glyph> builtIn = BuiltInGlyph(codePoint, pixels, bold)) {
+          g = *builtIn;
+          return;
+        }
       }
       g.Advance = pixels / 2;
     }
-    return g;
   }
 };
 
@@ -203,11 +215,15 @@ const Glyph& FontEngine::GetGlyph(int faceId, int points, bool bold, char32_t co
   auto it = impl_->glyphs.find(key);
   if (it != impl_->glyphs.end()) {
     if constexpr (kCheckCaches) {
-      if (!CheckScope::Inside() && impl_->Render(face, pixels, bold, codePoint) != it->second) {
-        char where[48];
-        std::snprintf(where, sizeof where, "U+%04X at %d pixels", static_cast<unsigned>(codePoint),
-                      pixels);
-        CacheMismatch("the glyphs", where);
+      if (!CheckScope::Inside()) {
+        thread_local Glyph again;
+        impl_->RenderInto(again, face, pixels, bold, codePoint);
+        if (again != it->second) {
+          char where[48];
+          std::snprintf(where, sizeof where, "U+%04X at %d pixels",
+                        static_cast<unsigned>(codePoint), pixels);
+          CacheMismatch("the glyphs", where);
+        }
       }
     }
     return it->second;

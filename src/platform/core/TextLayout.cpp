@@ -1,6 +1,7 @@
 #include "platform/core/TextLayout.h"
 
 #include <algorithm>
+#include <list>
 #include <string>
 #include <unordered_map>
 
@@ -52,62 +53,92 @@ struct KeyEqual {
 };
 
 // Enough for every string of several screens; the figures of the status panel make new ones
-// all the time, so the cache starts again when it is full rather than growing for hours.
+// all the time, so the cache keeps this many rather than growing for hours.
 constexpr std::size_t kMaxLayouts = 1024;
 
-// Lays the characters out into layout, which keeps the room its lists already have.
+// A layout, and its place in the order of use.
+struct Entry {
+  TextLayout Layout;
+  std::list<const Key*>::iterator Age;
+};
+
+using Layouts = std::unordered_map<Key, Entry, KeyHash, KeyEqual>;
+
+// Lays the characters out into layout, which keeps the room its lists already have. The
+// runs are counted first and written in place: the check of the cache lays out every string
+// again at each hit, and a list grown run by run is most of that.
 void Make(TextLayout& layout, int faceId, int points, bool bold, std::u32string_view text) {
   FontEngine& fonts = FontEngine::Instance();
   const FontMetrics m = fonts.Metrics(faceId, points);
-  layout.Width = 0;
-  layout.FirstRow = 0;
-  layout.LastRow = -1;
-  layout.Left = 0;
-  layout.Right = 0;
-  layout.Runs.clear();
-  layout.Characters.clear();
-  bool anyRun = false;
+  thread_local std::vector<const Glyph*> glyphs;
+  glyphs.clear();
+  std::size_t runs = 0;
   for (char32_t cp : text) {
-    const Glyph& g = fonts.GetGlyph(faceId, points, bold, cp);
-    const int left = layout.Width + g.Left, top = m.Ascent - g.Top;
-    layout.Characters.push_back({static_cast<int>(layout.Runs.size()), layout.Width});
-    for (const GlyphRun& run : g.Runs) {
-      const int row = top + run.Row, x = left + run.X;
-      layout.Runs.push_back({row, x, run.Length});
-      layout.FirstRow = anyRun ? std::min(layout.FirstRow, row) : row;
-      layout.LastRow = anyRun ? std::max(layout.LastRow, row) : row;
-      layout.Left = anyRun ? std::min(layout.Left, x) : x;
-      layout.Right = anyRun ? std::max(layout.Right, x + run.Length) : x + run.Length;
+    glyphs.push_back(&fonts.GetGlyph(faceId, points, bold, cp));
+    runs += glyphs.back()->Runs.size();
+  }
+  layout.Runs.resize(runs);
+  layout.Characters.resize(glyphs.size());
+  TextLayout::Run* out = layout.Runs.data();
+  TextLayout::Character* character = layout.Characters.data();
+  int width = 0, firstRow = 0, lastRow = -1, left = 0, right = 0;
+  bool anyRun = false;
+  for (const Glyph* g : glyphs) {
+    const int x0 = width + g->Left, top = m.Ascent - g->Top;
+    *character++ = {static_cast<int>(out - layout.Runs.data()), width};
+    for (const GlyphRun& run : g->Runs) {
+      const int row = top + run.Row, x = x0 + run.X;
+      *out++ = {row, x, run.Length};
+      firstRow = anyRun ? std::min(firstRow, row) : row;
+      lastRow = anyRun ? std::max(lastRow, row) : row;
+      left = anyRun ? std::min(left, x) : x;
+      right = anyRun ? std::max(right, x + run.Length) : x + run.Length;
       anyRun = true;
     }
-    layout.Width += g.Advance;
+    width += g->Advance;
   }
+  layout.Width = width;
+  layout.FirstRow = firstRow;
+  layout.LastRow = lastRow;
+  layout.Left = left;
+  layout.Right = right;
 }
 
 }  // namespace
 
 const TextLayout& LayoutText(int faceId, int points, bool bold, std::string_view text) {
-  static std::unordered_map<Key, TextLayout, KeyHash, KeyEqual> cache;
+  // The least recently used layout makes way when the cache is full. What the game keeps
+  // showing (its questions, answers and messages, run after run) stays, while the figures
+  // drawn once go; emptying the whole cache would lay out every string of the screen anew.
+  static Layouts cache;
+  static std::list<const Key*> recent;  // the most recently used first
   auto it = cache.find(KeyView{faceId, points, bold, text});
   if (it != cache.end()) {
+    recent.splice(recent.begin(), recent, it->second.Age);
     if constexpr (kCheckCaches) {
       // Laid out again from the glyphs, whose own hits are checked where the drawing makes
       // them; the lists are kept from one check to the next.
       static TextLayout again;
       CheckScope scope;
       Make(again, faceId, points, bold, CodePointsFromSjis(text));
-      if (again != it->second) {
+      if (again != it->second.Layout) {
         CacheMismatch("the text layouts",
                       "\"" + Utf8FromSjis(text) + "\" at " + std::to_string(points) + " points");
       }
     }
-    return it->second;
+    return it->second.Layout;
   }
-  if (cache.size() >= kMaxLayouts) cache.clear();
-  TextLayout layout;
-  Make(layout, faceId, points, bold, CodePointsFromSjis(text));
-  return cache.emplace(Key{faceId, points, bold, std::string(text)}, std::move(layout))
-      .first->second;
+  if (cache.size() >= kMaxLayouts) {
+    cache.erase(cache.find(View(*recent.back())));
+    recent.pop_back();
+  }
+  Entry entry;
+  Make(entry.Layout, faceId, points, bold, CodePointsFromSjis(text));
+  it = cache.emplace(Key{faceId, points, bold, std::string(text)}, std::move(entry)).first;
+  // The key stays where the map's node is, for the node's life.
+  recent.push_front(&it->first);
+  it->second.Age = recent.begin();
+  return it->second.Layout;
 }
 
 TextLayout LayoutCodePoints(int faceId, int points, bool bold, std::u32string_view text) {
