@@ -4,17 +4,40 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
-#include "testkit/Slurp.h"
 #include "support/TempDir.h"
+#include "testkit/Slurp.h"
 
 namespace qb::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether two files hold the same bytes, read a piece at a time.
+bool SameBytes(const fs::path& a, const fs::path& b) {
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  if (!x || !y) return false;
+  std::vector<char> p(1 << 16), q(1 << 16);
+  for (;;) {
+    x.read(p.data(), static_cast<std::streamsize>(p.size()));
+    y.read(q.data(), static_cast<std::streamsize>(q.size()));
+    if (x.gcount() != y.gcount() ||
+        std::memcmp(p.data(), q.data(), static_cast<std::size_t>(x.gcount())) != 0) {
+      return false;
+    }
+    if (!x || !y) return !x && !y;  // both at their end
+  }
+}
+
+// The copy of qb-replay the test plays: a program many megabytes long, held in every listing
+// by whether it still has the bytes of the one it was copied from rather than by its bytes.
+const fs::path kReplayCopy = fs::path("bin") / "qb-replay";
+const fs::path kReplayBuilt = fs::path(QB_BINARY_DIR) / "qb-replay";
 
 // Every file and link under the folder, with its content (a link's target), so that any change
 // shows; the scratch copies a replay without --dir makes are not the test's to look at.
@@ -30,6 +53,8 @@ std::map<std::string, std::string> Listing(const fs::path& root) {
     }
     if (it->is_symlink()) {
       files[name] = "-> " + fs::read_symlink(p).string();
+    } else if (it->is_regular_file() && fs::path(name) == kReplayCopy) {
+      files[name] = SameBytes(p, kReplayBuilt) ? "(qb-replay as built)" : Slurp(p);
     } else if (it->is_regular_file()) {
       files[name] = Slurp(p);
     } else {
@@ -52,7 +77,7 @@ TEST(ReplayShot, OnlyAddsAPictureWhereNothingOfTheGameOrThePlayerIsReplaced) {
   fs::create_directories(r / "share" / "qb");
   fs::copy(fs::path(QB_SOURCE_DIR) / "assets" / "cg", r / "share" / "qb" / "cg");
   fs::copy(fs::path(QB_SOURCE_DIR) / "assets" / "dat", r / "share" / "qb" / "dat");
-  fs::copy_file(fs::path(QB_BINARY_DIR) / "qb-replay", r / "bin" / "qb-replay");
+  fs::copy_file(kReplayBuilt, r / kReplayCopy);
   Write(r / "data" / "qb" / "dat" / "my.dat", "7\r\n");
   Write(r / "data" / "qb" / "きろく7.txt", "the player's record");
   Write(r / "data" / "qb" / "replays" / "2026-12-18T10-11-12.script", "close\n");
