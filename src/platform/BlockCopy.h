@@ -19,6 +19,11 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
 void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy,
                 int sw, int sh);
 
+// Whether that StretchBlt writes every pixel of dst: its destination rectangle covers dst and
+// its source rectangle lies inside src. Then what dst held before cannot show afterwards.
+bool StretchCoversAll(const Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx,
+                      int sy, int sw, int sh);
+
 // The same StretchBlt, written only inside `within` of dst, for a caller who knows that the
 // rest of dst holds what the whole StretchBlt would write there: every pixel comes out as the
 // whole would leave it. (Built with QB_CHECK_CACHES, that knowledge is checked.)

@@ -76,13 +76,17 @@ PixelRect PaintPanel(Bitmap& page, const Bitmap& background, const PixelRect* wi
 // the page, and ends the program where they differ.
 void CheckStandingPanel(Bitmap& page, const Bitmap& background,
                         const std::vector<std::string>& lines) {
-  // The copy is kept from one check to the next, as a whole picture allocated afresh at every
-  // report is most of the sanitized build's time; counted as changed all over, it takes the
-  // whole page anew. Painting the panel reads only the brush and the font, set here.
+  // The copy is kept from one check to the next, where a new one was a whole picture
+  // allocated at every report; counted as changed all over, it takes the whole page anew.
+  // It needs the page's pixels only where the enlarged background leaves some showing.
+  // Painting the panel reads only the brush and the font, set here.
   thread_local Bitmap fresh;
   fresh.SetSize(page.Width(), page.Height());
   fresh.MarkAllChanged();
-  BitBlt(fresh, 0, 0, page.Width(), page.Height(), page, 0, 0, RasterOp::Copy);
+  if (!StretchCoversAll(fresh, 0, 0, kPictureWidth, kPictureHeight, background, 0, 0,
+                        kBackgroundWidth, kBackgroundHeight)) {
+    BitBlt(fresh, 0, 0, page.Width(), page.Height(), page, 0, 0, RasterOp::Copy);
+  }
   Canvas& c = fresh.Canvas();
   c.Brush = page.Canvas().Brush;
   c.Font = page.Canvas().Font;

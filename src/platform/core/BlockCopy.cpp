@@ -1,6 +1,7 @@
 #include "platform/BlockCopy.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,9 +16,18 @@ namespace qb {
 namespace {
 
 // The two rows never overlap (different pictures, or a row read out first), which lets the
-// compiler combine many bytes at once.
+// compiler combine many bytes at once; eight at a time by hand as well, for the builds that
+// do not (the sanitized one checks each access: one check a word, not one a byte).
 void OrBytes(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int count) {
-  for (int k = 0; k < count; ++k) d[k] |= s[k];
+  int k = 0;
+  for (; k + 8 <= count; k += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, d + k, sizeof a);
+    std::memcpy(&b, s + k, sizeof b);
+    a |= b;
+    std::memcpy(d + k, &a, sizeof a);
+  }
+  for (; k < count; ++k) d[k] |= s[k];
 }
 
 // The record of what a row last received holds where a copy from the same place would write
@@ -27,8 +37,15 @@ void OrBytes(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int c
                                   bool combined, int row) {
   bool holds = true;
   if (combined) {
-    std::uint8_t missing = 0;  // source bits the row lacks
-    for (int k = 0; k < count; ++k) missing |= static_cast<std::uint8_t>(s[k] & ~d[k]);
+    std::uint64_t missing = 0;  // source bits the row lacks, eight bytes at a time
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, d + k, sizeof a);
+      std::memcpy(&b, s + k, sizeof b);
+      missing |= b & ~a;
+    }
+    for (; k < count; ++k) missing |= static_cast<std::uint8_t>(s[k] & ~d[k]);
     holds = missing == 0;
   } else {
     holds = std::memcmp(d, s, static_cast<std::size_t>(count)) == 0;
@@ -211,17 +228,29 @@ void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, 
   StretchClipped(dst, {0, 0, dst.Width(), dst.Height()}, dx, dy, dw, dh, src, sx, sy, sw, sh);
 }
 
+bool StretchCoversAll(const Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx,
+                      int sy, int sw, int sh) {
+  // Each destination column x in [dx, dx + dw) reads source column sx + (x - dx) * sw / dw,
+  // which lies in [sx, sx + sw); the same for the rows.
+  return dw > 0 && dh > 0 && sw > 0 && sh > 0 && dx <= 0 && dy <= 0 && dx + dw >= dst.Width() &&
+         dy + dh >= dst.Height() && sx >= 0 && sy >= 0 && sx + sw <= src.Width() &&
+         sy + sh <= src.Height();
+}
+
 void StretchBltWithin(const PixelRect& within, Bitmap& dst, int dx, int dy, int dw, int dh,
                       const Bitmap& src, int sx, int sy, int sw, int sh) {
   if constexpr (kCheckCaches) {
     // What the whole StretchBlt makes of the same picture, beside it. The picture beside is
-    // kept from one check to the next (a new one is a fresh allocation of a whole picture
-    // each time, most of the sanitized build's time); counted as changed all over, it takes
-    // every row of the copy anew, with no record of an earlier copy to skip one by.
+    // kept from one check to the next, where a new one was a whole picture allocated (and,
+    // sanitized, mapped afresh) at every check; counted as changed all over, it takes every
+    // row of the copy anew, with no record of an earlier copy to skip one by.
     thread_local Bitmap whole;
     whole.SetSize(dst.Width(), dst.Height());
     whole.MarkAllChanged();
-    BitBlt(whole, 0, 0, dst.Width(), dst.Height(), dst, 0, 0, RasterOp::Copy);
+    // The picture beside needs what dst holds only where the StretchBlt leaves it be.
+    if (!StretchCoversAll(dst, dx, dy, dw, dh, src, sx, sy, sw, sh)) {
+      BitBlt(whole, 0, 0, dst.Width(), dst.Height(), dst, 0, 0, RasterOp::Copy);
+    }
     StretchBlt(whole, dx, dy, dw, dh, src, sx, sy, sw, sh);
     StretchClipped(dst, within, dx, dy, dw, dh, src, sx, sy, sw, sh);
     if (dst.DrawingHeld()) return;
