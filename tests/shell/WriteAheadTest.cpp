@@ -40,13 +40,13 @@ struct SessionSetup {
   const char* Tag;           // its test's name
 };
 
-// What ctest shows beside the test's name.
-void PrintTo(const SessionSetup& setup, std::ostream* out) { *out << setup.Name; }
-
 const SessionSetup kSetups[] = {
     {"a reset, a run and the close", "4\r\n", {1, 2, 3, 4}, true, "ResetRunAndClose"},
     // The first save keeps the unreadable save file aside; the count goes on after record 2.
-    {"an unreadable save file, a run and the close", "four\r\n", {1, 2}, false,
+    {"an unreadable save file, a run and the close",
+     "four\r\n",
+     {1, 2},
+     false,
      "UnreadableSaveFileRunAndClose"},
 };
 
@@ -204,14 +204,36 @@ struct KillPoint {
   bool Before;
 };
 
-// One test a session, so that ctest runs the two side by side.
-class WriteAhead : public ::testing::TestWithParam<SessionSetup> {};
+// Each session's kill points are dealt out over a few tests, every one of which runs the
+// session once whole for its calls and then its share of the points, so that ctest runs them
+// side by side.
+constexpr int kShares = 3;
+
+struct Share {
+  SessionSetup Setup;
+  int Index;  // the points i with i % kShares == Index
+};
+
+// What ctest shows beside the test's name.
+void PrintTo(const Share& share, std::ostream* out) {
+  *out << share.Setup.Name << ", share " << share.Index + 1 << " of " << kShares;
+}
+
+std::vector<Share> Shares() {
+  std::vector<Share> shares;
+  for (const SessionSetup& setup : kSetups) {
+    for (int i = 0; i < kShares; ++i) shares.push_back({setup, i});
+  }
+  return shares;
+}
+
+class WriteAhead : public ::testing::TestWithParam<Share> {};
 
 TEST_P(WriteAhead,
        AKillAtAnyFileCallOfASaveLeavesFilesTheNextStartReadsAsWholeAndTheRecordingReplaysTo) {
   int points = 0, replayedEqual = 0, replayedOneSaveAhead = 0, finished = 0;
   {
-    const SessionSetup& setup = GetParam();
+    const SessionSetup& setup = GetParam().Setup;
     SCOPED_TRACE(setup.Name);
     TempDir logs;
     // The session once whole, for its calls.
@@ -240,6 +262,11 @@ TEST_P(WriteAhead,
     }
     // Each save writes two new files (five calls each at the least) and renames them.
     ASSERT_GE(saveCalls, (setup.Reset ? 3 : 2) * 10) << "fewer saves than the session makes";
+    std::vector<KillPoint> share;
+    for (std::size_t i = 0; i < kills.size(); ++i) {
+      if (static_cast<int>(i % kShares) == GetParam().Index) share.push_back(kills[i]);
+    }
+    kills = std::move(share);
 
     // Killed at each point, four at a time; then each folder is looked at.
     std::vector<std::unique_ptr<ProgramDir>> dirs;
@@ -310,9 +337,10 @@ TEST_P(WriteAhead,
       points, replayedEqual, replayedOneSaveAhead, finished);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, WriteAhead, ::testing::ValuesIn(kSetups),
-                         [](const ::testing::TestParamInfo<SessionSetup>& info) {
-                           return std::string(info.param.Tag);
+INSTANTIATE_TEST_SUITE_P(Sessions, WriteAhead, ::testing::ValuesIn(Shares()),
+                         [](const ::testing::TestParamInfo<Share>& info) {
+                           return std::string(info.param.Setup.Tag) + "Share" +
+                                  std::to_string(info.param.Index + 1);
                          });
 
 }  // namespace
