@@ -177,7 +177,7 @@ void ReportChangesAllFigures(benchmark::State& state) {
     p.Ark += 60;  // past the threshold every other call: a level gained, the rest lost
     p.Lv += sign;
     p.Distance() += 1;
-    p.ItemFlag[5] = 1;
+    p.ItemFlag[5] = itemflag::Obtained;
     p.ItemCount() -= 1;  // announcing it counts it again
     form.ReportChanges();
     sign = -sign;

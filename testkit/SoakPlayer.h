@@ -157,7 +157,7 @@ class SoakPlayer {
         RunHandler(form, [&] { form.cgMouseDown(MouseButton::Right, x, y); });
         continue;
       }
-      if (form.AnswerMode == 1 && (options_.PlainClicks || rng_() % 4 != 0)) {
+      if (form.AnswerMode == answermode::OnShow && (options_.PlainClicks || rng_() % 4 != 0)) {
         // Mostly a row with an answer on it; otherwise anywhere, which the game ignores.
         std::vector<int> rows;
         for (int k = 1; k <= 5; ++k) {

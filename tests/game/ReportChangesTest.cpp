@@ -88,8 +88,8 @@ TEST(ReportChanges, LinesLevelUpAndItems) {
         {1, "暗黒が 9アップしました"}, {1, "謎が 10アップしました"}},
        [](const tmy&) {}},
       {"two new items in item order; a held one is not announced again",
-       [](tmy& p) { p.ItemFlag[5] = 2; p.Counters[109] = 1; },
-       [](tmy& p) { p.ItemFlag[17] = 1; p.ItemFlag[3] = 1; },
+       [](tmy& p) { p.ItemFlag[5] = itemflag::Held; p.ItemCount() = 1; },
+       [](tmy& p) { p.ItemFlag[17] = itemflag::Obtained; p.ItemFlag[3] = itemflag::Obtained; },
        {{2, "ITEM【石】を入手しました"}, {2, "ITEM【とるばたま】を入手しました"}},
        [](const tmy& p) {
          EXPECT_EQ(p.ItemCount(), 3);

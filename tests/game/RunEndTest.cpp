@@ -79,14 +79,15 @@ TEST_P(RandomRuns, KeepTheInvariants) {
       for (int i = 0; i < 40; ++i) draw();
       int before = form.Scene;
       int enemyBefore = form.EnemyPresent;
-      bool heldNineteen = form.Player.ItemFlag[19] == 2;
+      bool heldNineteen = form.Player.ItemFlag[19] == itemflag::Held;
       if (rng() % 10 == 0) {
         f.RightClick(10, 10);
         continue;
       }
-      int y = form.AnswerMode == 1 ? RowTop(static_cast<int>(1 + rng() % 5)) + 5 : 300;
+      int y =
+          form.AnswerMode == answermode::OnShow ? RowTop(static_cast<int>(1 + rng() % 5)) + 5 : 300;
       f.Click(10, y);
-      if (form.AnswerMode == 1 && before == form.Scene) continue;  // an empty row
+      if (form.AnswerMode == answermode::OnShow && before == form.Scene) continue;  // an empty row
       if (heldNineteen && before == 78 && form.AnswerIndex == 1) regranted = 1;
       // No battle or event starts before scene 4, after an odd scene or with an enemy.
       if (form.Scene == scene::BattleStart && before < scene::BattleStart) {
@@ -105,9 +106,9 @@ TEST_P(RandomRuns, KeepTheInvariants) {
       // Every report leaves the count equal to the items held; the step's last report is
       // the one to compare with, so check when the log shows a report was just made.
       int held = 0;
-      for (int flag : form.Player.ItemFlag) held += flag == 2;
+      for (int flag : form.Player.ItemFlag) held += flag == itemflag::Held;
       bool announced = false;
-      for (int flag : form.Player.ItemFlag) announced = announced || flag == 1;
+      for (int flag : form.Player.ItemFlag) announced = announced || flag == itemflag::Obtained;
       if (!announced) {
         EXPECT_EQ(form.Player.ItemCount(), held + regranted) << "run " << run;
       }

@@ -317,7 +317,7 @@ std::vector<Step> PlayWholeRuns(LiveSession& s, std::uint32_t seed, int runs) {
     if (pick(16) == 0) act([&] { s.Key(VK_1 + pick(5), true); });  // held: nothing
     std::vector<int> rows;
     for (int k = 1; k <= 5; ++k)
-      if (f.AnswerMode == 1 && !f.Answer[k].empty()) rows.push_back(k);
+      if (f.AnswerMode == answermode::OnShow && !f.Answer[k].empty()) rows.push_back(k);
     if (rows.empty() || pick(10) == 0) {
       // Anything moves the story on; on a question, a row without an answer does nothing.
       switch (pick(4)) {

@@ -32,7 +32,7 @@ TEST(Input, OnlyANonEmptyAnswerRowIsPicked) {
     QuestionFixture f;
     f.Random.Append({1, 1, 1});
     f.Click(200, c.y);
-    EXPECT_EQ(f.Form().AnswerMode == 0, c.picked) << "y = " << c.y;
+    EXPECT_EQ(f.Form().AnswerMode == answermode::Hidden, c.picked) << "y = " << c.y;
     EXPECT_EQ(f.Sounds.empty(), !c.picked) << "y = " << c.y;
     // Even an ignored click sets the answer index from the row.
     EXPECT_EQ(f.Form().AnswerIndex, RowOf(c.y));
@@ -54,9 +54,9 @@ TEST(Input, RightClickUsesTheHighestHeldItem) {
   TForm1& form = f.Form();
   form.Player.Hp = 10;
   form.Player.Counters[LastHp] = 10;
-  form.Player.ItemFlag[3] = 2;
-  form.Player.ItemFlag[17] = 2;
-  form.Player.ItemFlag[40] = 1;  // not yet announced: cannot be used
+  form.Player.ItemFlag[3] = itemflag::Held;
+  form.Player.ItemFlag[17] = itemflag::Held;
+  form.Player.ItemFlag[40] = itemflag::Obtained;  // not yet announced: cannot be used
   form.Player.ItemCount() = 2;
   f.Random.Push(14);
   f.RightClick(10, 300);
@@ -87,7 +87,7 @@ TEST(Input, RightClickWithoutItemOrHpOrOutsideARun) {
     TForm1& form = f.Form();
     form.Player.Hp = c.hp;
     form.Scene = c.scene;
-    if (c.held) form.Player.ItemFlag[2] = 2;
+    if (c.held) form.Player.ItemFlag[2] = itemflag::Held;
     auto before = f.LogLines();
     f.RightClick(10, 10);
     if (c.logged) {

@@ -481,9 +481,9 @@ TEST(PlayRecord, SevenLinesInCodePage932) {
   // clang-format on
   p.ItemCount() = 2;
   p.Distance() = 40;
-  p.ItemFlag[17] = 2;
-  p.ItemFlag[3] = 1;
-  p.ItemFlag[12] = 0;
+  p.ItemFlag[17] = itemflag::Held;
+  p.ItemFlag[3] = itemflag::Obtained;
+  p.ItemFlag[12] = itemflag::NotHeld;
   f.Close();
   const std::string expected = S("KESTRELL プレー回数 3\r\n") + "LV 5\r\nHP -4\r\n" +
                                S("攻 1 知 2 精 -1 暗 -3 愛 4 社 5 制 6 音 7 怪 8 創 9 謎 10\r\n") +
@@ -492,8 +492,8 @@ TEST(PlayRecord, SevenLinesInCodePage932) {
   EXPECT_EQ(f.ReadFile("きろく3.txt"), expected);
 
   // Saved again in the same run: one file, the later values.
-  p.ItemFlag[3] = 0;
-  p.ItemFlag[17] = 0;
+  p.ItemFlag[3] = itemflag::NotHeld;
+  p.ItemFlag[17] = itemflag::NotHeld;
   f.Close();
   std::string again = f.ReadFile("きろく3.txt");
   EXPECT_EQ(again.substr(again.size() - 4), "\r\n\r\n") << "line 7 is empty without items";

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "PixelFont.h"
+#include "shell/PictureSize.h"
 
 namespace assetgen {
 
@@ -431,7 +432,8 @@ const PixelMap kRoadsideTrees = {
 }  // namespace
 
 Image StartScreen() {
-  constexpr int kWidth = 256, kHeight = 192;
+  constexpr int kWidth = qb::kPictureWidth / kStartScale,
+                kHeight = qb::kPictureHeight / kStartScale;
   Image canvas(kWidth, kHeight);
   canvas.DitheredRamp(0, 150,
                       {Hex(0x05071a), Hex(0x0a0f2c), Hex(0x141843), Hex(0x231d58), Hex(0x3a2468)});
@@ -470,27 +472,30 @@ Image StartScreen() {
 }
 
 Image TitleScene() {
-  Image image(64, 48);
+  Image image(qb::kBackgroundWidth, qb::kBackgroundHeight);
   image.DitheredRamp(0, 40,
                      {Hex(0x060818), Hex(0x0b1030), Hex(0x141a48), Hex(0x221f58), Hex(0x33296a)});
   Stars(image, 0x7177u, 34, 0, 30, {Hex(0x4a5080), Hex(0x7a80b0), Hex(0xc0c6ee)});
   image.Stamp(kMoon, 52, 5);
-  FillBelowRidge(image, 48, Hex(0x1d1838), Hex(0x2c2650), 40, {{64, 6, 18}, {23, 2, 4}});
+  FillBelowRidge(image, qb::kBackgroundHeight, Hex(0x1d1838), Hex(0x2c2650), 40,
+                 {{64, 6, 18}, {23, 2, 4}});
   image.Stamp(kCastle, 32, 12);
-  FillBelowRidge(image, 48, Hex(0x0f0c20), Hex(0x1a1634), 45, {{57, 5, 9}, {19, 1, 3}});
+  FillBelowRidge(image, qb::kBackgroundHeight, Hex(0x0f0c20), Hex(0x1a1634), 45,
+                 {{57, 5, 9}, {19, 1, 3}});
   image.Stamp(kTitlePath, 33, 36);
   image.Stamp(kTitleLetters, 4, 9);
   return image;
 }
 Image DepartureScene() {
-  Image image(64, 48);
+  Image image(qb::kBackgroundWidth, qb::kBackgroundHeight);
   image.DitheredRamp(
       0, 34,
       {Hex(0x1c2050), Hex(0x3a2e6a), Hex(0x6a3c78), Hex(0xa8506e), Hex(0xd8705a), Hex(0xf0a060)});
   Stars(image, 0x0a0au, 8, 0, 8, {Hex(0x5a5a90), Hex(0x8a86b8)});
   image.Stamp(kDawnClouds, 0, 6);
   image.Stamp(kRisingSun, 25, 26);
-  FillBelowRidge(image, 48, Hex(0x6a4a58), Hex(0x8a5a5a), 34, {{37, 2, 8}, {17, 1, 2}});
+  FillBelowRidge(image, qb::kBackgroundHeight, Hex(0x6a4a58), Hex(0x8a5a5a), 34,
+                 {{37, 2, 8}, {17, 1, 2}});
   // Fields on both sides of the road, darker towards the viewer.
   image.DitheredRamp(35, 48, {Hex(0x4a4a40), Hex(0x34382e), Hex(0x232820)});
   image.Stamp(kDepartureRoad, 0, 34);
@@ -499,7 +504,7 @@ Image DepartureScene() {
   return image;
 }
 Image RoadScene() {
-  Image image(64, 48);
+  Image image(qb::kBackgroundWidth, qb::kBackgroundHeight);
   image.DitheredRamp(0, 20,
                      {Hex(0x1a2040), Hex(0x232a4a), Hex(0x2e3454), Hex(0x3c3e5c), Hex(0x4c4862)});
   image.Stamp(kDuskClouds, 0, 3);
@@ -508,14 +513,14 @@ Image RoadScene() {
   // Fields in perspective: rows of plots that widen towards the viewer and seams that fan
   // out from the vanishing point, in a few close, muted greens so that text over them reads.
   constexpr int kVanishX = 40, kVanishY = 18, kHorizon = 20;
-  constexpr int kRowEdges[] = {20, 21, 23, 26, 30, 35, 41, 48};
+  constexpr int kRowEdges[] = {20, 21, 23, 26, 30, 35, 41, qb::kBackgroundHeight};
   const Rgb plots[] = {Hex(0x24382a), Hex(0x2a3e2c), Hex(0x30402c),
                        Hex(0x283a30), Hex(0x343e2a), Hex(0x22342a)};
-  for (int y = kHorizon; y < 48; ++y) {
+  for (int y = kHorizon; y < qb::kBackgroundHeight; ++y) {
     int band = 0;
     while (kRowEdges[band + 1] <= y) ++band;
     const int depth = y - kVanishY;
-    for (int x = 0; x < 64; ++x) {
+    for (int x = 0; x < qb::kBackgroundWidth; ++x) {
       const int spread = (x - kVanishX) * 6 / depth;
       const int column = (spread + 600) / 9;
       const Rgb plot = plots[std::size_t((band * 5 + column * 3) % 6)];
@@ -529,7 +534,7 @@ Image RoadScene() {
   }
 
   // The road, a dusty track that bends gently on its way to the horizon.
-  for (int y = kHorizon; y < 48; ++y) {
+  for (int y = kHorizon; y < qb::kBackgroundHeight; ++y) {
     const int depth = y - kHorizon;
     const int centre = kVanishX + depth * depth / 70 - depth / 6;
     const int half = depth * 9 / 28;
