@@ -41,11 +41,12 @@ test: build-test web-build
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
 # Every test of the same build that needs no window nor the browser's build (the labels unit
-# and slow; window and web are the rest): the loop to run before a commit. It is about five
-# minutes of one core, most of it the sanitized streams of random runs, so its time is the
-# cores it is given (JOBS, every core by default). ctest -L unit runs the quick ones alone, in
-# seconds; ctest -L web the browser's, after make web-build; docs/HACKING.md has the other
-# loops.
+# and slow; window and web are the rest): the loop to run before a commit. It is about four
+# and a half minutes of one core, most of it the sanitized streams of random runs, so its time
+# is the cores it is given (JOBS, every core by default): a little over twenty seconds on
+# fifteen. ctest -L
+# unit runs the quick ones alone, in seconds; ctest -L web the browser's, after make
+# web-build; docs/HACKING.md has the other loops.
 check: build-test
 	cd build-test && ctest --output-on-failure -j $(JOBS) -LE 'window|web'
 
