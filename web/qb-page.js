@@ -13,11 +13,9 @@
   // Where the player's files are, in the program's file system and in the browser's storage.
   const kSaveFolder = '/saves';
   const kRecordingsFolder = kSaveFolder + '/replays/';
-  const kDatabase = 'qb';
-  const kStore = 'files';
+  // The page's head has opened the storage (index.html), with this store in it.
+  const kStore = window.qbAsked.store;
   const kChunkBytes = 64 * 1024;
-  // The lock a tab holds while it plays: one tab at a time plays against the player's files.
-  const kTabLock = 'qb-saves';
   // A touch held this long without moving away is a right click; shorter, a left click.
   const kLongPressMs = 500;
   const kTouchSlop = 16;
@@ -347,22 +345,6 @@
     let failure = null;
     let program = null;
 
-    function openDatabase() {
-      return new Promise((resolve, reject) => {
-        let request;
-        try {
-          request = indexedDB.open(kDatabase, 1);
-        } catch (e) {
-          reject(e);
-          return;
-        }
-        request.onupgradeneeded = () => request.result.createObjectStore(kStore);
-        request.onsuccess = () => resolve(request.result);
-        request.onerror = () => reject(request.error);
-        request.onblocked = () => reject(new Error('the storage is held by an older page'));
-      });
-    }
-
     // Every file stored: path -> Map(number -> bytes), and the keys that hold no file.
     function readAll() {
       return new Promise((resolve, reject) => {
@@ -534,7 +516,7 @@
       // Every stored file, read as soon as the page starts, while the tab asks for its lock:
       // reading takes nothing from another tab, which may hold the same storage open.
       read() {
-        return openDatabase().then((opened) => {
+        return window.qbAsked.storage.then((opened) => {
           db = opened;
           return readAll();
         }).catch((e) => ({error: e}));
@@ -811,8 +793,7 @@
 
   // A file the page's head asked for already, else asked for now.
   function asked(name) {
-    const early = window.qbAsked && window.qbAsked[name];
-    return early || fetch(name);
+    return window.qbAsked.files[name] || fetch(name);
   }
   function fetchBytes(name) {
     return asked(name).then((response) => {
@@ -855,21 +836,12 @@
     showLine(say('download', name, why || e.message));
   }
 
-  // Holds the tab's lock for as long as the page lives; says whether it was had.
+  // Whether the tab holds the lock the page's head asked for (index.html), which it keeps for
+  // as long as the page lives.
   function takeTabLock() {
-    if (!navigator.locks) {
-      console.error('qb: ' + say('noLock'));
-      return Promise.resolve(true);
-    }
-    return new Promise((resolve) => {
-      navigator.locks.request(kTabLock, {ifAvailable: true}, (lock) => {
-        resolve(!!lock);
-        // Kept until the page goes: the browser lets it go with the page.
-        return lock ? new Promise(() => {}) : undefined;
-      }).catch((e) => {
-        console.error('qb: ' + say('noLock') + ' (' + e.message + ')');
-        resolve(true);
-      });
+    return window.qbAsked.lock.then(({held, none}) => {
+      if (none) console.error('qb: ' + say('noLock') + ' (' + none + ')');
+      return held;
     });
   }
 
