@@ -22,6 +22,7 @@ struct CopiedRow {
   std::uint64_t SourceChange = 0;
   std::uint64_t Change = 0;
   bool Combined = false;  // ORed in rather than copied
+  Colour Brush = clWhite;  // what the source was ANDed with before it was ORed in
 };
 
 // A 24-bit picture in memory with a canvas of its own. Pixels are stored as R, G, B bytes,

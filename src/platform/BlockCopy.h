@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Colour.h"
 #include "platform/Viewport.h"
 
 namespace qb {
@@ -8,11 +9,15 @@ class Bitmap;
 enum class RasterOp {
   Copy,   // the destination takes the source
   Paint,  // destination OR source: black in the source leaves the destination as it is
+  // destination OR (source AND brush), GDI's DPSao: a picture drawn in white combined as if it
+  // had been drawn in the brush's colour, wherever that colour's bits are a part of white's
+  PaintThroughBrush,
 };
 
-// Copies a w x h block from (sx, sy) of src to (dx, dy) of dst, clipped to both bitmaps.
+// Copies a w x h block from (sx, sy) of src to (dx, dy) of dst, clipped to both bitmaps. The
+// brush counts only for PaintThroughBrush.
 void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy,
-            RasterOp op);
+            RasterOp op, Colour brush = clWhite);
 
 // Copies the source rectangle onto the destination rectangle, nearest neighbour, clipped to
 // the destination. Rectangles are left, top, width, height.

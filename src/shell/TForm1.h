@@ -178,14 +178,16 @@ class TForm1 : public Unit1 {
                       std::string face = {});
   const PageOverBackground* DrawnOverBackground() const;
   std::optional<PageOverBackground> pageRecord_;
-  // What a narration bitmap holds besides black: the rows its last text was written into, for
-  // as long as nothing else has changed it since. The next text then wipes those rows alone
-  // instead of the whole bitmap, eight times over.
+  // What a narration row's bitmap holds besides black: the rows its last text was written
+  // into and the columns left of `Right` in them, for as long as nothing else has changed it
+  // since. The next text then wipes those rows alone instead of the whole bitmap, and the
+  // reveal combines only that part of its strip.
   struct NarrationInk {
     std::uint64_t Picture = 0, Changes = 0;  // the bitmap's Serial() and Changes(); 0: unknown
-    int Top = 0, Bottom = 0;
+    int Top = 0, Bottom = 0, Right = 0;
   };
-  std::array<NarrationInk, bank::kNarrationRows * bank::kBrightnessSteps> narrationInk_{};
+  std::array<NarrationInk, bank::kNarrationRows> narrationInk_{};
+  bool InkStands(int Row) const;
 
   // view/: the drawing steps of DrawChoices.
   void DrawLog();

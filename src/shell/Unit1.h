@@ -144,8 +144,10 @@ enum : int {
   // the start of every frame.
   ComposedBackground = 7,
 };
-// Narration row r (0 to 4) pre-drawn in brightness step s (1 to 8): entries 11 to 18 for row
-// 0, 21 to 28 for row 1, ... 51 to 58 for row 4.
+// Narration row r (0 to 4) in brightness step s (1 to 8): entries 11 to 18 for row 0, 21 to 28
+// for row 1, ... 51 to 58 for row 4. A row's text is kept in its last step's entry alone, in
+// white, and the reveal makes the darker steps from it as it goes (view/Narration.cpp); the
+// other entries stay empty.
 constexpr int kNarrationRows = 5;
 constexpr int kBrightnessSteps = 8;
 constexpr int NarrationRow(int row, int step) { return 10 * (row + 1) + step; }

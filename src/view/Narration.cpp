@@ -1,5 +1,5 @@
-// The narration rows at the top of the picture: each text is drawn once into eight bitmaps of
-// rising brightness and then wiped in from the left over seventeen frames.
+// The narration rows at the top of the picture: each text is drawn once, in white, and then
+// wiped in from the left over seventeen frames, brightening from a dark grey.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -25,20 +25,38 @@ constexpr std::array<NarrationRow, bank::kNarrationRows> kRows = {
     {{2, 22}, {17, 37}, {42, 40}, {62, 40}, {82, 40}}};
 
 constexpr int kNarrationWidth = 640, kNarrationHeight = 40;
+// Step s shows the text in grey level 32s - 1. Each level has the bits of every level below it
+// and white has them all, so the text drawn once in white and ANDed with the step's level is
+// the text drawn in that level: the row keeps one bitmap, the one of its last step, and each
+// pass combines it through the step's grey instead of keeping eight.
+constexpr int kWhiteStep = bank::kBrightnessSteps;
+Colour StepLevel(int step) {
+  const auto level = static_cast<std::uint8_t>(32 * step - 1);
+  return MakeColour(level, level, level);
+}
 // The wipe's rectangle reaches far below the bitmap, which clips it.
 constexpr int kWipeBottom = 250;
 
-// The rows [top, bottom) written since the bitmap's change count was `wiped`, right after it
-// turned black. False when the bitmap is held: then it took neither the black nor the text,
-// and what it holds is not known.
-bool RowsWritten(const Bitmap& b, std::uint64_t wiped, int& top, int& bottom) {
+// Where the bitmap holds anything but black since its change count was `wiped`, right after it
+// turned black: the rows [top, bottom) written since, and the columns before `right` in them.
+// False when the bitmap is held: then it took neither the black nor the text, and what it
+// holds is not known.
+bool InkWritten(const Bitmap& b, std::uint64_t wiped, int& top, int& bottom, int& right) {
   if (b.DrawingHeld()) return false;
   top = b.Height();
   bottom = 0;
+  right = 0;
   for (int y = 0; y < b.Height(); ++y) {
-    if (b.RowChanges()[y] > wiped) {
-      top = std::min(top, y);
-      bottom = y + 1;
+    if (b.RowChanges()[y] <= wiped) continue;
+    top = std::min(top, y);
+    bottom = y + 1;
+    const std::uint8_t* row = b.Row(y);
+    for (int x = b.Width() - 1; x >= right; --x) {
+      const std::uint8_t* p = row + 3 * x;
+      if (p[0] | p[1] | p[2]) {
+        right = x + 1;
+        break;
+      }
     }
   }
   top = std::min(top, bottom);
@@ -48,13 +66,14 @@ bool RowsWritten(const Bitmap& b, std::uint64_t wiped, int& top, int& bottom) {
 #ifdef QB_CHECK_CACHES
 // The test build checks that the rows outside the last text's are black indeed, and ends the
 // program where they are not.
-void CheckBlackOutside(const Bitmap& b, int top, int bottom) {
+void CheckBlackOutside(const Bitmap& b, int top, int bottom, int right) {
   for (int y = 0; y < b.Height(); ++y) {
-    if (y >= top && y < bottom) continue;
-    // A row is black when its first byte is and every byte equals the next: one comparison
-    // of the row with itself one byte on, in place of a loop over its bytes.
-    const std::uint8_t* row = b.Row(y);
-    const std::size_t bytes = b.Stride();
+    // The row's bytes from the first that may be ink on (all of them outside the text's
+    // rows) are black when the first is and every one equals the next: one comparison of the
+    // bytes with themselves one byte on, in place of a loop over them.
+    const std::size_t from = (y >= top && y < bottom) ? 3 * static_cast<std::size_t>(right) : 0;
+    const std::uint8_t* row = b.Row(y) + from;
+    const std::size_t bytes = b.Stride() > from ? b.Stride() - from : 0;
     if (bytes > 0 && (row[0] != 0 || std::memcmp(row, row + 1, bytes - 1) != 0)) {
       std::fprintf(stderr, "qb: cache mismatch in the rows of a narration text: row %d\n", y);
       std::abort();
@@ -76,43 +95,56 @@ void TForm1::SetNarration(std::uint8_t Row, std::uint8_t Size, const std::string
   // ORed over whatever that row showed before.
   if (Row == 0) CopyBackgroundPage();
   NarrationStep[Row] = 1;
-  for (int s = 1; s <= bank::kBrightnessSteps; ++s) {
-    Bitmap& b = Bitmaps[bank::NarrationRow(Row, s)];
-    b.SetSize(kNarrationWidth, kNarrationHeight);
-    Canvas& c = b.Canvas();
-    c.Brush.SetColor(clBlack);
-    c.Pen.Color = c.Brush.Color();
-    // The whole bitmap turns black; where only the rows of the last text can be anything
-    // else, they alone are wiped, with the same black fill and outline.
-    NarrationInk& ink =
-        narrationInk_[static_cast<std::size_t>(Row) * bank::kBrightnessSteps + s - 1];
-    if (ink.Picture == b.Serial() && ink.Changes == b.Changes() && ink.Picture != 0) {
+  Bitmap& b = Bitmaps[bank::NarrationRow(Row, kWhiteStep)];
+  b.SetSize(kNarrationWidth, kNarrationHeight);
+  Canvas& c = b.Canvas();
+  c.Brush.SetColor(clBlack);
+  c.Pen.Color = c.Brush.Color();
+  // The whole bitmap turns black; where only the rows of the last text can be anything else,
+  // they alone are wiped, with the same black fill and outline.
+  NarrationInk& ink = narrationInk_[Row];
+  if (InkStands(Row)) {
 #ifdef QB_CHECK_CACHES
-      CheckBlackOutside(b, ink.Top, ink.Bottom);
+    CheckBlackOutside(b, ink.Top, ink.Bottom, ink.Right);
 #endif
-      if (ink.Top < ink.Bottom) c.Rectangle(0, ink.Top, kNarrationWidth, ink.Bottom);
-    } else {
-      c.Rectangle(0, 0, kNarrationWidth, kWipeBottom);
-    }
-    const std::uint64_t wiped = b.Changes();
-    c.Font.Size = Size;
-    c.Font.Bold = true;
-    auto level = static_cast<std::uint8_t>(32 * s - 1);
-    c.Font.Color = MakeColour(level, level, level);
-    c.TextOut(0, 0, Text);
-    int top = 0, bottom = 0;
-    ink = RowsWritten(b, wiped, top, bottom) ? NarrationInk{b.Serial(), b.Changes(), top, bottom}
-                                             : NarrationInk{};
+    if (ink.Top < ink.Bottom) c.Rectangle(0, ink.Top, kNarrationWidth, ink.Bottom);
+  } else {
+    c.Rectangle(0, 0, kNarrationWidth, kWipeBottom);
   }
+  const std::uint64_t wiped = b.Changes();
+  c.Font.Size = Size;
+  c.Font.Bold = true;
+  c.Font.Color = StepLevel(kWhiteStep);
+  c.TextOut(0, 0, Text);
+  int top = 0, bottom = 0, right = 0;
+  ink = InkWritten(b, wiped, top, bottom, right)
+            ? NarrationInk{b.Serial(), b.Changes(), top, bottom, right}
+            : NarrationInk{};
+}
+
+bool TForm1::InkStands(int Row) const {
+  const Bitmap& b = Bitmaps[bank::NarrationRow(Row, kWhiteStep)];
+  const NarrationInk& ink = narrationInk_[static_cast<std::size_t>(Row)];
+  return ink.Picture != 0 && ink.Picture == b.Serial() && ink.Changes == b.Changes();
 }
 
 void TForm1::RevealNarration() {
   for (int r = 0; r < bank::kNarrationRows; ++r) {
     int32 n = NarrationStep[r];
     if (n < 1) continue;
-    BitBlt(Bitmaps[bank::ComposedBackground], 2, kRows[r].Top, 32 * n, kRows[r].StripHeight,
-           Bitmaps[bank::NarrationRow(r, std::min(n, bank::kBrightnessSteps))], 0, 0,
-           RasterOp::Paint);
+    // The strip, and of it only what can hold the text's pixels: ORing black changes nothing.
+    int top = 0, height = kRows[r].StripHeight, width = 32 * n;
+    if (InkStands(r)) {
+      const NarrationInk& ink = narrationInk_[static_cast<std::size_t>(r)];
+      top = ink.Top;
+      height = std::min(height, ink.Bottom) - top;
+      width = std::min(width, ink.Right);
+    }
+    if (height > 0 && width > 0) {
+      BitBlt(Bitmaps[bank::ComposedBackground], 2, kRows[r].Top + top, width, height,
+             Bitmaps[bank::NarrationRow(r, kWhiteStep)], 0, top, RasterOp::PaintThroughBrush,
+             StepLevel(std::min(n, bank::kBrightnessSteps)));
+    }
     NarrationStep[r] += 1;
     // Kept as designed: the strip reaches the picture's right edge from pass 16 on, so only
     // the first 510 pixels of a row's text are ever shown.

@@ -49,7 +49,8 @@ struct Model {
 // The block copy as it would be without remembering anything: clipped, row by row, through a
 // temporary so that a copy within one picture reads the rows as they were.
 void ModelBlt(Model& dst, int dx, int dy, int w, int h, const Model& src, int sx, int sy,
-              bool orCopy) {
+              bool orCopy, Colour brush = clWhite) {
+  const std::uint8_t through[3] = {RedOf(brush), GreenOf(brush), BlueOf(brush)};
   const Model from = src;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -58,7 +59,9 @@ void ModelBlt(Model& dst, int dx, int dy, int w, int h, const Model& src, int sx
       if (tx < 0 || ty < 0 || tx >= dst.W || ty >= dst.H) continue;
       const std::uint8_t* s = from.Pixels.data() + (static_cast<std::size_t>(fy) * from.W + fx) * 3;
       std::uint8_t* d = dst.At(tx, ty);
-      for (int i = 0; i < 3; ++i) d[i] = orCopy ? static_cast<std::uint8_t>(d[i] | s[i]) : s[i];
+      for (int i = 0; i < 3; ++i) {
+        d[i] = orCopy ? static_cast<std::uint8_t>(d[i] | (s[i] & through[i])) : s[i];
+      }
     }
   }
 }
@@ -106,13 +109,18 @@ TEST(RowChanges, CopiesAndTheShownPictureStayExactUnderRandomWork) {
           ModelBlt(m, x, y, w, h, models[static_cast<std::size_t>(b)], sx, sy, false);
           break;
         }
-        case 3: {  // OR copies: a wipe growing and shrinking in one place, or anywhere
+        case 3: {  // OR copies: a wipe growing and shrinking in one place, or anywhere; half
+                   // of them through a brush of one of the narration's greys, or white
           const bool wipe = pick(0, 1) == 0;
           const int x = wipe ? 1 : pick(-2, 10), y = wipe ? 2 : pick(-2, 8);
           const int sx = wipe ? 0 : pick(-2, 10), sy = wipe ? 1 : pick(-2, 8);
           const int w = pick(0, 12), h = wipe ? 5 : pick(0, 9);
-          BitBlt(bm, x, y, w, h, bitmaps[static_cast<std::size_t>(b)], sx, sy, RasterOp::Paint);
-          ModelBlt(m, x, y, w, h, models[static_cast<std::size_t>(b)], sx, sy, true);
+          const bool through = pick(0, 1) == 0;
+          const auto level = static_cast<std::uint8_t>(32 * pick(1, 8) - 1);
+          const Colour brush = through ? MakeColour(level, level, level) : clWhite;
+          BitBlt(bm, x, y, w, h, bitmaps[static_cast<std::size_t>(b)], sx, sy,
+                 through ? RasterOp::PaintThroughBrush : RasterOp::Paint, brush);
+          ModelBlt(m, x, y, w, h, models[static_cast<std::size_t>(b)], sx, sy, true, brush);
           break;
         }
         case 4: {

@@ -1,5 +1,5 @@
-// The narration rows: each row's eight grey bitmaps, and the reveal that ORs them into the
-// composed background pass by pass.
+// The narration rows: each row's text bitmap, and the reveal that ORs it into the composed
+// background pass by pass in the grey of each pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,21 +56,22 @@ const std::string& LongText() {
   return t;
 }
 
-TEST(NarrationRows, EachRowBitmapHoldsTheTextInItsGreyLevel) {
+// A row keeps its text once, white on black in its last step's entry; the darker steps come
+// from it as the reveal goes (the passes below show them), so their entries stay empty.
+TEST(NarrationRows, EachRowKeepsItsTextInWhiteInItsLastStep) {
   ViewFixture f;
   const Mask mask(LongText());
   for (int r = 0; r < 5; ++r) {
     f.Form().SetNarration(static_cast<std::uint8_t>(r), 10, LongText());
-    for (int s = 1; s <= 8; ++s) {
-      const Bitmap& b = f.Form().Bitmaps[bank::NarrationRow(r, s)];
-      ASSERT_EQ(b.Width(), 640);
-      ASSERT_EQ(b.Height(), 40);
-      Bitmap expected(640, 40);
-      for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 640; ++x)
-          expected.SetPixel(x, y, mask(x, y) ? Level(32 * s - 1) : clBlack);
-      EXPECT_EQ(FirstDifference(b, expected), "") << "row " << r << ", step " << s;
-    }
+    const Bitmap& b = f.Form().Bitmaps[bank::NarrationRow(r, 8)];
+    ASSERT_EQ(b.Width(), 640);
+    ASSERT_EQ(b.Height(), 40);
+    Bitmap expected(640, 40);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 640; ++x) expected.SetPixel(x, y, mask(x, y) ? clWhite : clBlack);
+    EXPECT_EQ(FirstDifference(b, expected), "") << "row " << r;
+    for (int s = 1; s < 8; ++s)
+      EXPECT_TRUE(f.Form().Bitmaps[bank::NarrationRow(r, s)].Empty()) << "row " << r << ", step " << s;
   }
 }
 

@@ -30,22 +30,35 @@ void OrBytes(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int c
   for (; k < count; ++k) d[k] |= s[k];
 }
 
+// The same through a brush: each pixel's three bytes ANDed with the brush's first.
+void OrBytesThrough(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int pixels,
+                    const std::uint8_t (&brush)[3]) {
+  for (int k = 0; k < pixels; ++k) {
+    d[3 * k] |= s[3 * k] & brush[0];
+    d[3 * k + 1] |= s[3 * k + 1] & brush[1];
+    d[3 * k + 2] |= s[3 * k + 2] & brush[2];
+  }
+}
+
 // The record of what a row last received holds where a copy from the same place would write
 // the same bytes again, or where ORing the same bytes in again would change nothing. Called
 // only in a build that checks its caches.
 [[maybe_unused]] void CheckRecord(const std::uint8_t* d, const std::uint8_t* s, int count,
-                                  bool combined, int row) {
+                                  bool combined, int row, const std::uint8_t (&brush)[3]) {
   bool holds = true;
   if (combined) {
-    std::uint64_t missing = 0;  // source bits the row lacks, eight bytes at a time
+    std::uint64_t missing = 0;  // source bits the row lacks
     int k = 0;
-    for (; k + 8 <= count; k += 8) {
-      std::uint64_t a, b;
-      std::memcpy(&a, d + k, sizeof a);
-      std::memcpy(&b, s + k, sizeof b);
-      missing |= b & ~a;
+    if (brush[0] == 0xFF && brush[1] == 0xFF && brush[2] == 0xFF) {
+      // Eight bytes at a time where no brush takes bits away.
+      for (; k + 8 <= count; k += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, d + k, sizeof a);
+        std::memcpy(&b, s + k, sizeof b);
+        missing |= b & ~a;
+      }
     }
-    for (; k < count; ++k) missing |= static_cast<std::uint8_t>(s[k] & ~d[k]);
+    for (; k < count; ++k) missing |= static_cast<std::uint8_t>(s[k] & brush[k % 3] & ~d[k]);
     holds = missing == 0;
   } else {
     holds = std::memcmp(d, s, static_cast<std::size_t>(count)) == 0;
@@ -59,7 +72,16 @@ void OrBytes(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int c
 }  // namespace
 
 void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy,
-            RasterOp op) {
+            RasterOp op, Colour brush) {
+  if (op != RasterOp::PaintThroughBrush) brush = clWhite;
+  const std::uint8_t through[3] = {RedOf(brush), GreenOf(brush), BlueOf(brush)};
+  auto combine = [&](std::uint8_t* d, const std::uint8_t* s, int pixels) {
+    if (brush == clWhite) {
+      OrBytes(d, s, 3 * pixels);
+    } else {
+      OrBytesThrough(d, s, pixels, through);
+    }
+  };
   PixelWriter pixels(dst);
   if (!pixels) return;
   // Clip against the source and the destination; what falls outside either is dropped.
@@ -89,7 +111,8 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
   // Whether a row still holds, unchanged, what the last copy or OR from this place left.
   auto standing = [&](const CopiedRow& c, int row, int srcRow) {
     return c.Source == src.Serial() && c.SourceRow == srcRow && c.SourceX - c.X == sx - dx &&
-           c.Change == dstChanges[row] && c.SourceChange == srcChanges[srcRow];
+           c.Change == dstChanges[row] && c.SourceChange == srcChanges[srcRow] &&
+           (!c.Combined || c.Brush == brush);
   };
 
   if (op != RasterOp::Copy) {
@@ -99,7 +122,7 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
       for (int i = 0; i < h; ++i) {
         const int y = nth(i);
         std::memcpy(own.data(), src.Row(sy + y) + 3 * sx, bytes);
-        OrBytes(pixels.Row(dy + y) + 3 * dx, own.data(), static_cast<int>(bytes));
+        combine(pixels.Row(dy + y) + 3 * dx, own.data(), w);
       }
       return;
     }
@@ -117,15 +140,15 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
         const int from = std::max(dx, keptFrom), to = std::min(dx + w, keptTo);
         if (from < to) {
           CheckRecord(dst.Row(row) + 3 * from, src.Row(srcRow) + 3 * (sx + from - dx),
-                      3 * (to - from), true, row);
+                      3 * (to - from), true, row, through);
         }
       }
       if (leftTo <= dx && rightFrom >= dx + w) continue;
       std::uint8_t* d = pixels.Row(row);
       const std::uint8_t* s = src.Row(srcRow);
-      if (leftTo > dx) OrBytes(d + 3 * dx, s + 3 * sx, 3 * (leftTo - dx));
+      if (leftTo > dx) combine(d + 3 * dx, s + 3 * sx, leftTo - dx);
       if (rightFrom < dx + w) {
-        OrBytes(d + 3 * rightFrom, s + 3 * (sx + rightFrom - dx), 3 * (dx + w - rightFrom));
+        combine(d + 3 * rightFrom, s + 3 * (sx + rightFrom - dx), dx + w - rightFrom);
       }
       // The row now holds d | s over both ranges; when they meet, over their union.
       int x = dx, width = w;
@@ -134,7 +157,7 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
         width = std::max(dx + w, keptTo) - x;
       }
       c = CopiedRow{src.Serial(),       srcRow,          x + (sx - dx), x, width,
-                    srcChanges[srcRow], dstChanges[row], true};
+                    srcChanges[srcRow], dstChanges[row], true,          brush};
     }
     return;
   }
@@ -149,7 +172,7 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
       if (!c.Combined && standing(c, row, srcRow) && c.X <= dx && dx + w <= c.X + c.Width) {
         if constexpr (kCheckCaches) {
           CheckRecord(dst.Row(row) + 3 * dx, src.Row(srcRow) + 3 * sx, static_cast<int>(bytes),
-                      false, row);
+                      false, row, through);
         }
         continue;
       }

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/Cp932.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/core/BuiltInGlyphs.h"
 #include "platform/core/CacheCheck.h"
 #include "platform/core/FontSource.h"
@@ -28,6 +30,36 @@ LibraryOwner OpenLibrary() {
   return LibraryOwner(library);
 }
 
+// A font file read as FreeType asks for its parts, instead of mapped whole into memory: of a
+// face of several megabytes (6 MB for the usual Japanese one) every page FreeType touched
+// would stay resident while the game runs, about 1.5 MB once a question and its answers are
+// drawn; read this way only the tables FreeType keeps take memory, and a glyph's outline is
+// read when the glyph is first drawn and let go after.
+struct FaceFile {
+  explicit FaceFile(const std::string& path) : file(path) {
+    stream.descriptor.pointer = this;
+    stream.size = static_cast<unsigned long>(file.Size());
+    stream.read = Read;
+  }
+  // FreeType's way to read: `count` bytes at `offset`, the count read; with no count, a seek,
+  // 0 where it may go.
+  static unsigned long Read(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                            unsigned long count) {
+    auto* self = static_cast<FaceFile*>(stream->descriptor.pointer);
+    if (count == 0) return offset <= stream->size ? 0 : 1;
+    unsigned long done = 0;
+    while (done < count) {
+      const ssize_t got = ::pread(self->file.Descriptor(), buffer + done, count - done,
+                                  static_cast<off_t>(offset + done));
+      if (got <= 0) break;
+      done += static_cast<unsigned long>(got);
+    }
+    return done;
+  }
+  ReadOnlyFile file;
+  FT_StreamRec stream{};
+};
+
 // The face has the characters of the game's Japanese text: kana and kanji.
 bool CoversJapanese(FT_Face face) {
   return face && FT_Get_Char_Index(face, 0x3042) != 0 && FT_Get_Char_Index(face, 0x6F22) != 0;
@@ -37,6 +69,8 @@ bool CoversJapanese(FT_Face face) {
 
 struct FontEngine::Impl {
   LibraryOwner library = OpenLibrary();
+  // The files the faces below read from, for as long as the faces.
+  std::vector<std::unique_ptr<FaceFile>> files;
   // One face per requested name, by its id; faces are opened once and kept for the
   // program's life. A face is null when no font at all can be found: its text is then drawn
   // in the built-in font, which has the Latin letters, so an English message still reads.
@@ -66,9 +100,15 @@ struct FontEngine::Impl {
       FaceOwner owner;
       const std::optional<FontFile> file = FindFontFile(Utf8FromSjis(sjisName));
       FT_Face face = nullptr;
-      if (library && file &&
-          FT_New_Face(library.get(), file->Path.c_str(), file->Index, &face) == 0) {
-        owner.reset(face);
+      if (library && file) {
+        auto read = std::make_unique<FaceFile>(file->Path);
+        FT_Open_Args args{};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = &read->stream;
+        if (read->file.IsOpen() && FT_Open_Face(library.get(), &args, file->Index, &face) == 0) {
+          owner.reset(face);
+          files.push_back(std::move(read));
+        }
       }
       japanese = japanese || CoversJapanese(owner.get());
       if (!japanese && !warned) {
