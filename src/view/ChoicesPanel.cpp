@@ -43,10 +43,21 @@ void TForm1::DrawChoices() {
     c.Brush.SetStyle(BrushStyle::Clear);
     c.Pen.Color = clWhite;
     c.Pen.Width = 4;
-    // A divider above every row and one below the last.
-    for (int i = 1; i <= kAnswerRows + 1; ++i) {
-      c.MoveTo(0, h * i);
-      for (int j = 0; j <= 64; ++j) c.LineTo(5 * j + 5, h * i - 1 + shimmer_.Bit());
+    // A divider above every row and one below the last. A picture whose drawing is held takes
+    // no line: the shimmer draws its bits all the same, and the pen ends where the last line
+    // would have left it.
+    constexpr int kSegments = 64, kSegmentWidth = 5;
+    if (cg.DrawingHeld()) {
+      int y = 0;
+      for (int i = 1; i <= kAnswerRows + 1; ++i)
+        for (int j = 0; j <= kSegments; ++j) y = h * i - 1 + shimmer_.Bit();
+      c.MoveTo(kSegmentWidth * kSegments + kSegmentWidth, y);
+    } else {
+      for (int i = 1; i <= kAnswerRows + 1; ++i) {
+        c.MoveTo(0, h * i);
+        for (int j = 0; j <= kSegments; ++j)
+          c.LineTo(kSegmentWidth * j + kSegmentWidth, h * i - 1 + shimmer_.Bit());
+      }
     }
     for (int k = 1; k <= kAnswerRows; ++k) c.TextOut(12, h * k + 13, Answer[k]);
   }

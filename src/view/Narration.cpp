@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #ifdef QB_CHECK_CACHES
 #include <cstdio>
 #include <cstdlib>
@@ -50,14 +51,17 @@ bool InkWritten(const Bitmap& b, std::uint64_t wiped, int& top, int& bottom, int
     if (b.RowChanges()[y] <= wiped) continue;
     top = std::min(top, y);
     bottom = y + 1;
+    // The last byte that is not black, looked for eight at a time from the row's end.
     const std::uint8_t* row = b.Row(y);
-    for (int x = b.Width() - 1; x >= right; --x) {
-      const std::uint8_t* p = row + 3 * x;
-      if (p[0] | p[1] | p[2]) {
-        right = x + 1;
-        break;
-      }
+    std::size_t end = b.Stride(), known = 3 * static_cast<std::size_t>(right);
+    while (end >= known + 8) {
+      std::uint64_t word;
+      std::memcpy(&word, row + end - 8, 8);
+      if (word != 0) break;
+      end -= 8;
     }
+    while (end > known && row[end - 1] == 0) --end;
+    if (end > known) right = static_cast<int>((end + 2) / 3);
   }
   top = std::min(top, bottom);
   return true;

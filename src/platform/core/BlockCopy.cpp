@@ -30,9 +30,15 @@ void OrBytes(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int c
   for (; k < count; ++k) d[k] |= s[k];
 }
 
-// The same through a brush: each pixel's three bytes ANDed with the brush's first.
+// The same through a brush: each pixel's three bytes ANDed with the brush's first. A grey
+// brush, the narration's, is one byte for all three, which lets the bytes go many at once.
 void OrBytesThrough(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int pixels,
                     const std::uint8_t (&brush)[3]) {
+  if (brush[0] == brush[1] && brush[1] == brush[2]) {
+    const std::uint8_t grey = brush[0];
+    for (int k = 0; k < 3 * pixels; ++k) d[k] |= s[k] & grey;
+    return;
+  }
   for (int k = 0; k < pixels; ++k) {
     d[3 * k] |= s[3 * k] & brush[0];
     d[3 * k + 1] |= s[3 * k + 1] & brush[1];

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -34,30 +35,83 @@ LibraryOwner OpenLibrary() {
 // face of several megabytes (6 MB for the usual Japanese one) every page FreeType touched
 // would stay resident while the game runs, about 1.5 MB once a question and its answers are
 // drawn; read this way only the tables FreeType keeps take memory, and a glyph's outline is
-// read when the glyph is first drawn and let go after.
-struct FaceFile {
-  explicit FaceFile(const std::string& path) : file(path) {
-    stream.descriptor.pointer = this;
-    stream.size = static_cast<unsigned long>(file.Size());
-    stream.read = Read;
+// read when the glyph is first drawn and let go after. FreeType reads a glyph's metrics a
+// few bytes at a time, so small reads come from a few blocks of the file kept at hand.
+class FaceFile {
+ public:
+  explicit FaceFile(const std::string& path) : file_(path) {
+    stream_.descriptor.pointer = this;
+    stream_.size = static_cast<unsigned long>(std::max<std::int64_t>(file_.Size(), 0));
+    stream_.read = Read;
   }
+  bool IsOpen() const { return file_.IsOpen(); }
+  FT_Stream Stream() { return &stream_; }
+
+ private:
+  static constexpr std::size_t kBlockBytes = 4096, kBlocks = 32;
+  struct Block {
+    std::uint64_t Number = 0, LastUse = 0;
+    std::size_t Bytes = 0;  // 0: not read
+    std::uint8_t Data[kBlockBytes];
+  };
+
   // FreeType's way to read: `count` bytes at `offset`, the count read; with no count, a seek,
   // 0 where it may go.
   static unsigned long Read(FT_Stream stream, unsigned long offset, unsigned char* buffer,
                             unsigned long count) {
     auto* self = static_cast<FaceFile*>(stream->descriptor.pointer);
     if (count == 0) return offset <= stream->size ? 0 : 1;
+    if (count > kBlockBytes) return self->ReadDirect(offset, buffer, count);
     unsigned long done = 0;
     while (done < count) {
-      const ssize_t got = ::pread(self->file.Descriptor(), buffer + done, count - done,
+      const std::uint64_t at = offset + done;
+      const Block* block = self->BlockAt(at / kBlockBytes);
+      const std::size_t from = at % kBlockBytes;
+      if (!block || from >= block->Bytes) break;
+      const std::size_t n = std::min<std::size_t>(block->Bytes - from, count - done);
+      std::memcpy(buffer + done, block->Data + from, n);
+      done += n;
+    }
+    return done;
+  }
+
+  unsigned long ReadDirect(unsigned long offset, unsigned char* buffer, unsigned long count) {
+    unsigned long done = 0;
+    while (done < count) {
+      const ssize_t got = ::pread(file_.Descriptor(), buffer + done, count - done,
                                   static_cast<off_t>(offset + done));
       if (got <= 0) break;
       done += static_cast<unsigned long>(got);
     }
     return done;
   }
-  ReadOnlyFile file;
-  FT_StreamRec stream{};
+
+  // The block of that number, read now if it is not at hand (in place of the one used
+  // longest ago); null when it cannot be read.
+  const Block* BlockAt(std::uint64_t number) {
+    Block* oldest = nullptr;
+    for (std::unique_ptr<Block>& b : blocks_) {
+      if (b->Bytes > 0 && b->Number == number) {
+        b->LastUse = ++uses_;
+        return b.get();
+      }
+      if (!oldest || b->LastUse < oldest->LastUse) oldest = b.get();
+    }
+    if (blocks_.size() < kBlocks) {
+      blocks_.push_back(std::make_unique<Block>());
+      oldest = blocks_.back().get();
+    }
+    oldest->Number = number;
+    oldest->LastUse = ++uses_;
+    oldest->Bytes = ReadDirect(static_cast<unsigned long>(number * kBlockBytes), oldest->Data,
+                               kBlockBytes);
+    return oldest->Bytes > 0 ? oldest : nullptr;
+  }
+
+  ReadOnlyFile file_;
+  FT_StreamRec stream_{};
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::uint64_t uses_ = 0;
 };
 
 // The face has the characters of the game's Japanese text: kana and kanji.
@@ -104,8 +158,8 @@ struct FontEngine::Impl {
         auto read = std::make_unique<FaceFile>(file->Path);
         FT_Open_Args args{};
         args.flags = FT_OPEN_STREAM;
-        args.stream = &read->stream;
-        if (read->file.IsOpen() && FT_Open_Face(library.get(), &args, file->Index, &face) == 0) {
+        args.stream = read->Stream();
+        if (read->IsOpen() && FT_Open_Face(library.get(), &args, file->Index, &face) == 0) {
           owner.reset(face);
           files.push_back(std::move(read));
         }
