@@ -19,6 +19,14 @@ enum class RasterOp {
 void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy,
             RasterOp op, Colour brush = clWhite);
 
+// The same plain copy, for a caller who knows that wherever the source has changed since the
+// last copy from the same place, it changed inside `changed` alone (in dst's coordinates): a
+// row that still holds that copy, unchanged itself since, takes only the columns inside it.
+// Every pixel comes out as the whole copy would leave it. (Built with QB_CHECK_CACHES, that
+// knowledge is checked row by row.)
+void BitBltChangedWithin(const PixelRect& changed, Bitmap& dst, int dx, int dy, int w, int h,
+                         const Bitmap& src, int sx, int sy);
+
 // Copies the source rectangle onto the destination rectangle, nearest neighbour, clipped to
 // the destination. Rectangles are left, top, width, height.
 void StretchBlt(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy,

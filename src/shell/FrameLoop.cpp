@@ -43,13 +43,18 @@ void TForm1::PaintFrame() {
   if (Scene >= scene::RunStart) DrawChoices();
 }
 
-void TForm1::CopyBackgroundPage() {
+void TForm1::CopyBackgroundPage(const PixelRect* pageChangedWithin) {
   // The composed background takes the page's size: a start picture that could not be read
   // leaves entry 7 empty, and the first background must still show.
   const Bitmap& page = Bitmaps[bank::BackgroundPage];
   Bitmap& composed = Bitmaps[bank::ComposedBackground];
   composed.SetSize(page.Width(), page.Height());
-  BitBlt(composed, 0, 0, kPictureWidth, kPictureHeight, page, 0, 0, RasterOp::Copy);
+  if (pageChangedWithin) {
+    BitBltChangedWithin(*pageChangedWithin, composed, 0, 0, kPictureWidth, kPictureHeight, page,
+                        0, 0);
+  } else {
+    BitBlt(composed, 0, 0, kPictureWidth, kPictureHeight, page, 0, 0, RasterOp::Copy);
+  }
 }
 
 void TForm1::LoadBackground(const std::string& name) {

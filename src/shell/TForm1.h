@@ -160,8 +160,10 @@ class TForm1 : public Unit1 {
   void BattleScene();
 
   // shell/: copies the background page (entry 6) over the composed background (entry 7),
-  // which wipes every narration row painted there.
-  void CopyBackgroundPage();
+  // which wipes every narration row painted there. A caller who knows that the page has
+  // changed only inside an area since it was last copied says so, and rows that hold the last
+  // copy take that area alone.
+  void CopyBackgroundPage(const PixelRect* pageChangedWithin = nullptr);
 
   // What the background page holds over the enlarged background: the area the status panel
   // was last drawn in (none right after LoadBackground) and the panel's lines as drawn there,

@@ -43,6 +43,15 @@ const std::array<PanelLine, 17> kPanel = {{
     {352, [](const tmy& p) { return "距離:" + Num(p.Distance()) + "Km"; }},
 }};
 
+// The smallest rectangle holding both.
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+  if (a.W <= 0 || a.H <= 0) return b;
+  if (b.W <= 0 || b.H <= 0) return a;
+  const int left = std::min(a.X, b.X), top = std::min(a.Y, b.Y);
+  const int right = std::max(a.X + a.W, b.X + b.W), bottom = std::max(a.Y + a.H, b.Y + b.H);
+  return {left, top, right - left, bottom - top};
+}
+
 // Each line's cell, with room around it for whatever of a glyph reaches out of it.
 constexpr int kGlyphReach = 8;
 
@@ -117,16 +126,25 @@ void TForm1::DrawStatus() {
   // report would otherwise enlarge the whole picture again for the sake of a column. Where
   // the page still holds the very lines in the same face, as after most reports, drawing them
   // again would write the pixels that are there.
+  // Every change of the page goes on to the composed background at once, so where the panel
+  // was drawn again over its last area, the page has changed since the last copy inside the
+  // two areas alone.
   const PageOverBackground* known = DrawnOverBackground();
   if (known && known->Panel == lines && known->PanelFace == c.Font.Name) {
 #ifdef QB_CHECK_CACHES
     CheckStandingPanel(page, haikei, lines);
 #endif
-  } else {
-    const PixelRect drawn = PaintPanel(page, haikei, known ? &known->Drawn : nullptr, lines);
+    CopyBackgroundPage();
+  } else if (known) {
+    const PixelRect before = known->Drawn;
+    const PixelRect drawn = PaintPanel(page, haikei, &before, lines);
     KeepPageRecord(drawn, std::move(lines), c.Font.Name);
+    const PixelRect changed = Union(before, drawn);
+    CopyBackgroundPage(&changed);
+  } else {
+    KeepPageRecord(PaintPanel(page, haikei, nullptr, lines), std::move(lines), c.Font.Name);
+    CopyBackgroundPage();
   }
-  CopyBackgroundPage();
 }
 
 }  // namespace qb

@@ -77,8 +77,10 @@ void OrBytesThrough(std::uint8_t* __restrict d, const std::uint8_t* __restrict s
 
 }  // namespace
 
-void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy,
-            RasterOp op, Colour brush) {
+namespace {
+
+void Blt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy,
+         RasterOp op, Colour brush, const PixelRect* changedWithin) {
   if (op != RasterOp::PaintThroughBrush) brush = clWhite;
   const std::uint8_t through[3] = {RedOf(brush), GreenOf(brush), BlueOf(brush)};
   auto combine = [&](std::uint8_t* d, const std::uint8_t* s, int pixels) {
@@ -174,12 +176,32 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
     const int y = nth(i);
     const int row = dy + y, srcRow = sy + y;
     if (remember) {
-      const CopiedRow& c = copied[static_cast<std::size_t>(row)];
+      CopiedRow& c = copied[static_cast<std::size_t>(row)];
       if (!c.Combined && standing(c, row, srcRow) && c.X <= dx && dx + w <= c.X + c.Width) {
         if constexpr (kCheckCaches) {
           CheckRecord(dst.Row(row) + 3 * dx, src.Row(srcRow) + 3 * sx, static_cast<int>(bytes),
                       false, row, through);
         }
+        continue;
+      }
+      // A row that still holds the last copy from this place, where the source has changed
+      // since only inside `changedWithin`, takes those columns alone.
+      if (changedWithin && !c.Combined && c.Source == src.Serial() && c.SourceRow == srcRow &&
+          c.SourceX - c.X == sx - dx && c.Change == dstChanges[row] && c.X <= dx &&
+          dx + w <= c.X + c.Width && row >= changedWithin->Y &&
+          row < changedWithin->Y + changedWithin->H) {
+        const int from = std::max(dx, changedWithin->X);
+        const int to = std::min(dx + w, changedWithin->X + changedWithin->W);
+        if (from < to) {
+          std::memcpy(pixels.Row(row) + 3 * from, src.Row(srcRow) + 3 * (sx + from - dx),
+                      static_cast<std::size_t>(to - from) * 3);
+        }
+        if constexpr (kCheckCaches) {
+          CheckRecord(dst.Row(row) + 3 * dx, src.Row(srcRow) + 3 * sx, static_cast<int>(bytes),
+                      false, row, through);
+        }
+        c.SourceChange = srcChanges[srcRow];
+        c.Change = dstChanges[row];
         continue;
       }
     }
@@ -196,6 +218,18 @@ void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx
           CopiedRow{src.Serial(), srcRow, sx, dx, w, srcChanges[srcRow], dstChanges[row], false};
     }
   }
+}
+
+}  // namespace
+
+void BitBlt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy,
+            RasterOp op, Colour brush) {
+  Blt(dst, dx, dy, w, h, src, sx, sy, op, brush, nullptr);
+}
+
+void BitBltChangedWithin(const PixelRect& changed, Bitmap& dst, int dx, int dy, int w, int h,
+                         const Bitmap& src, int sx, int sy) {
+  Blt(dst, dx, dy, w, h, src, sx, sy, RasterOp::Copy, clWhite, &changed);
 }
 
 namespace {
