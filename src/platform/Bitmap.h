@@ -21,7 +21,7 @@ struct CopiedRow {
   int Width = 0;
   std::uint64_t SourceChange = 0;
   std::uint64_t Change = 0;
-  bool Combined = false;  // ORed in rather than copied
+  bool Combined = false;   // ORed in rather than copied
   Colour Brush = clWhite;  // what the source was ANDed with before it was ORed in
 };
 

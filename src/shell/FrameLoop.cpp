@@ -50,8 +50,8 @@ void TForm1::CopyBackgroundPage(const PixelRect* pageChangedWithin) {
   Bitmap& composed = Bitmaps[bank::ComposedBackground];
   composed.SetSize(page.Width(), page.Height());
   if (pageChangedWithin) {
-    BitBltChangedWithin(*pageChangedWithin, composed, 0, 0, kPictureWidth, kPictureHeight, page,
-                        0, 0);
+    BitBltChangedWithin(*pageChangedWithin, composed, 0, 0, kPictureWidth, kPictureHeight, page, 0,
+                        0);
   } else {
     BitBlt(composed, 0, 0, kPictureWidth, kPictureHeight, page, 0, 0, RasterOp::Copy);
   }

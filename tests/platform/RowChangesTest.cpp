@@ -200,6 +200,38 @@ TEST(RowChanges, RepeatedCopyWritesOnlyTheRowsDrawnOn) {
   EXPECT_LE(picture.RowChanges()[1], before);
 }
 
+// A copy told where the source changed since the last copy takes those columns alone in the
+// rows that still hold that copy, and whole rows everywhere else: every pixel comes out as
+// the plain copy's.
+TEST(RowChanges, ACopyToldWhereTheSourceChangedComesOutAsTheWholeCopy) {
+  struct Case {
+    const char* name;
+    bool copiedBefore;   // the destination holds a whole copy from the same place
+    bool rowDrawnSince;  // a row of the destination changed on its own since that copy
+  };
+  for (Case c : {Case{"the source changed inside the area", true, false},
+                 Case{"a row of the copy drawn on since", true, true},
+                 Case{"nothing copied from there before", false, false}}) {
+    Bitmap src(12, 9), dst(12, 9);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 12; ++x)
+        src.SetPixel(x, y, MakeColour(std::uint8_t(x * 20), std::uint8_t(y * 25), 7));
+    if (c.copiedBefore) BitBlt(dst, 0, 0, 12, 9, src, 0, 0, RasterOp::Copy);
+    const PixelRect changed{6, 2, 4, 5};
+    for (int y = changed.Y; y < changed.Y + changed.H; ++y)
+      for (int x = changed.X; x < changed.X + changed.W; ++x) src.SetPixel(x, y, clWhite);
+    if (c.rowDrawnSince) dst.SetPixel(1, 3, MakeColour(1, 2, 3));
+    BitBltChangedWithin(changed, dst, 0, 0, 12, 9, src, 0, 0);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 12; ++x)
+        ASSERT_EQ(dst.Pixel(x, y), src.Pixel(x, y)) << c.name << " at " << x << ", " << y;
+    // The rows now hold the copy again: a plain copy after it has nothing left to write.
+    const std::uint64_t before = dst.Changes();
+    BitBlt(dst, 0, 0, 12, 9, src, 0, 0, RasterOp::Copy);
+    EXPECT_EQ(dst.Changes(), before) << c.name;
+  }
+}
+
 // The replay driver leaves the picture undrawn for frames nobody can see: while a bitmap's
 // drawing is held, no step changes a pixel or counts a change, whichever way it writes; once
 // released, the same step draws again.

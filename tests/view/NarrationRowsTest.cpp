@@ -71,7 +71,8 @@ TEST(NarrationRows, EachRowKeepsItsTextInWhiteInItsLastStep) {
       for (int x = 0; x < 640; ++x) expected.SetPixel(x, y, mask(x, y) ? clWhite : clBlack);
     EXPECT_EQ(FirstDifference(b, expected), "") << "row " << r;
     for (int s = 1; s < 8; ++s)
-      EXPECT_TRUE(f.Form().Bitmaps[bank::NarrationRow(r, s)].Empty()) << "row " << r << ", step " << s;
+      EXPECT_TRUE(f.Form().Bitmaps[bank::NarrationRow(r, s)].Empty())
+          << "row " << r << ", step " << s;
   }
 }
 

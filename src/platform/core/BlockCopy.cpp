@@ -79,8 +79,8 @@ void OrBytesThrough(std::uint8_t* __restrict d, const std::uint8_t* __restrict s
 
 namespace {
 
-void Blt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy,
-         RasterOp op, Colour brush, const PixelRect* changedWithin) {
+void Blt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy, RasterOp op,
+         Colour brush, const PixelRect* changedWithin) {
   if (op != RasterOp::PaintThroughBrush) brush = clWhite;
   const std::uint8_t through[3] = {RedOf(brush), GreenOf(brush), BlueOf(brush)};
   auto combine = [&](std::uint8_t* d, const std::uint8_t* s, int pixels) {
@@ -164,7 +164,7 @@ void Blt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, i
         x = std::min(dx, keptFrom);
         width = std::max(dx + w, keptTo) - x;
       }
-      c = CopiedRow{src.Serial(),       srcRow,          x + (sx - dx), x, width,
+      c = CopiedRow{src.Serial(),       srcRow,          x + (sx - dx), x,    width,
                     srcChanges[srcRow], dstChanges[row], true,          brush};
     }
     return;

@@ -103,8 +103,8 @@ class FaceFile {
     }
     oldest->Number = number;
     oldest->LastUse = ++uses_;
-    oldest->Bytes = ReadDirect(static_cast<unsigned long>(number * kBlockBytes), oldest->Data,
-                               kBlockBytes);
+    oldest->Bytes =
+        ReadDirect(static_cast<unsigned long>(number * kBlockBytes), oldest->Data, kBlockBytes);
     return oldest->Bytes > 0 ? oldest : nullptr;
   }
 
