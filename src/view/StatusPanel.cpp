@@ -142,7 +142,8 @@ void TForm1::DrawStatus() {
     const PixelRect changed = Union(before, drawn);
     CopyBackgroundPage(&changed);
   } else {
-    KeepPageRecord(PaintPanel(page, haikei, nullptr, lines), std::move(lines), c.Font.Name);
+    const PixelRect drawn = PaintPanel(page, haikei, nullptr, lines);
+    KeepPageRecord(drawn, std::move(lines), c.Font.Name);
     CopyBackgroundPage();
   }
 }
