@@ -31,12 +31,22 @@ void OrBytes(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int c
 }
 
 // The same through a brush: each pixel's three bytes ANDed with the brush's first. A grey
-// brush, the narration's, is one byte for all three, which lets the bytes go many at once.
+// brush, the narration's, is one byte for all three, which lets the bytes go eight at once.
 void OrBytesThrough(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int pixels,
                     const std::uint8_t (&brush)[3]) {
   if (brush[0] == brush[1] && brush[1] == brush[2]) {
     const std::uint8_t grey = brush[0];
-    for (int k = 0; k < 3 * pixels; ++k) d[k] |= s[k] & grey;
+    const std::uint64_t greys = 0x0101010101010101ull * grey;
+    const int count = 3 * pixels;
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, d + k, sizeof a);
+      std::memcpy(&b, s + k, sizeof b);
+      a |= b & greys;
+      std::memcpy(d + k, &a, sizeof a);
+    }
+    for (; k < count; ++k) d[k] |= s[k] & grey;
     return;
   }
   for (int k = 0; k < pixels; ++k) {
