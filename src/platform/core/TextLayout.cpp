@@ -129,12 +129,21 @@ const TextLayout& LayoutText(int faceId, int points, bool bold, std::string_view
     return it->second.Layout;
   }
   if (cache.size() >= kMaxLayouts) {
-    cache.erase(cache.find(View(*recent.back())));
+    // The least recently used makes way, and its node, key and lists take the new layout:
+    // a cache that is full makes its layouts without allocating.
+    auto node = cache.extract(cache.find(View(*recent.back())));
     recent.pop_back();
+    node.key().Face = faceId;
+    node.key().Points = points;
+    node.key().Bold = bold;
+    node.key().Text.assign(text);
+    Make(node.mapped().Layout, faceId, points, bold, CodePointsFromSjis(text));
+    it = cache.insert(std::move(node)).position;
+  } else {
+    Entry entry;
+    Make(entry.Layout, faceId, points, bold, CodePointsFromSjis(text));
+    it = cache.emplace(Key{faceId, points, bold, std::string(text)}, std::move(entry)).first;
   }
-  Entry entry;
-  Make(entry.Layout, faceId, points, bold, CodePointsFromSjis(text));
-  it = cache.emplace(Key{faceId, points, bold, std::string(text)}, std::move(entry)).first;
   // The key stays where the map's node is, for the node's life.
   recent.push_front(&it->first);
   it->second.Age = recent.begin();
