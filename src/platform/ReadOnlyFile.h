@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,10 @@ class ReadOnlyFile {
   // so that a caller can tell a file beyond its limit even when it grew after it was opened.
   // Nothing, with Why() set, when reading fails.
   std::optional<std::string> ReadAll(std::int64_t limit);
+
+  // Up to `count` bytes from `offset` on, fewer only at the file's end; nothing, with Why()
+  // set, when reading fails. It leaves the file's position alone.
+  std::optional<std::size_t> ReadAt(std::int64_t offset, std::uint8_t* to, std::size_t count);
 
   // Hands the descriptor over to a new owner; this no longer closes it.
   int Release();

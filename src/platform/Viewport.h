@@ -92,6 +92,9 @@ struct PixelRect {
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// The smallest rectangle holding both; an empty one adds nothing.
+PixelRect Bounds(const PixelRect& a, const PixelRect& b);
+
 // Draws an RGB picture (three bytes a pixel, rows without padding) into a surface of 32-bit
 // pixels laid out as 0xAARRGGBB, where the viewport puts it: each picture pixel becomes a
 // Scale x Scale block, cut to the surface. The margin is left as it is. pitch counts pixels;

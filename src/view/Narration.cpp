@@ -7,7 +7,6 @@
 #ifdef QB_CHECK_CACHES
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #endif
 
 #include "platform/BlockCopy.h"

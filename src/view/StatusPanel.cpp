@@ -43,15 +43,6 @@ const std::array<PanelLine, 17> kPanel = {{
     {352, [](const tmy& p) { return "距離:" + Num(p.Distance()) + "Km"; }},
 }};
 
-// The smallest rectangle holding both.
-PixelRect Union(const PixelRect& a, const PixelRect& b) {
-  if (a.W <= 0 || a.H <= 0) return b;
-  if (b.W <= 0 || b.H <= 0) return a;
-  const int left = std::min(a.X, b.X), top = std::min(a.Y, b.Y);
-  const int right = std::max(a.X + a.W, b.X + b.W), bottom = std::max(a.Y + a.H, b.Y + b.H);
-  return {left, top, right - left, bottom - top};
-}
-
 // Each line's cell, with room around it for whatever of a glyph reaches out of it.
 constexpr int kGlyphReach = 8;
 
@@ -139,7 +130,7 @@ void TForm1::DrawStatus() {
     const PixelRect before = known->Drawn;
     const PixelRect drawn = PaintPanel(page, haikei, &before, lines);
     KeepPageRecord(drawn, std::move(lines), c.Font.Name);
-    const PixelRect changed = Union(before, drawn);
+    const PixelRect changed = Bounds(before, drawn);
     CopyBackgroundPage(&changed);
   } else {
     const PixelRect drawn = PaintPanel(page, haikei, nullptr, lines);

@@ -17,36 +17,28 @@ namespace {
 
 // The two rows never overlap (different pictures, or a row read out first), which lets the
 // compiler combine many bytes at once; eight at a time by hand as well, for the builds that
-// do not (the sanitized one checks each access: one check a word, not one a byte).
-void OrBytes(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int count) {
+// do not (the sanitized one checks each access: one check a word, not one a byte). Each
+// source byte is ANDed with `mask` first: all ones for a plain OR, a grey's level for a grey
+// brush, which is one byte for all three of a pixel's.
+void OrBytes(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int count,
+             std::uint8_t mask = 0xFF) {
+  const std::uint64_t masks = 0x0101010101010101ull * mask;
   int k = 0;
   for (; k + 8 <= count; k += 8) {
     std::uint64_t a, b;
     std::memcpy(&a, d + k, sizeof a);
     std::memcpy(&b, s + k, sizeof b);
-    a |= b;
+    a |= b & masks;
     std::memcpy(d + k, &a, sizeof a);
   }
-  for (; k < count; ++k) d[k] |= s[k];
+  for (; k < count; ++k) d[k] |= s[k] & mask;
 }
 
-// The same through a brush: each pixel's three bytes ANDed with the brush's first. A grey
-// brush, the narration's, is one byte for all three, which lets the bytes go eight at once.
+// The same through a brush: each pixel's three bytes ANDed with the brush's.
 void OrBytesThrough(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int pixels,
                     const std::uint8_t (&brush)[3]) {
   if (brush[0] == brush[1] && brush[1] == brush[2]) {
-    const std::uint8_t grey = brush[0];
-    const std::uint64_t greys = 0x0101010101010101ull * grey;
-    const int count = 3 * pixels;
-    int k = 0;
-    for (; k + 8 <= count; k += 8) {
-      std::uint64_t a, b;
-      std::memcpy(&a, d + k, sizeof a);
-      std::memcpy(&b, s + k, sizeof b);
-      a |= b & greys;
-      std::memcpy(d + k, &a, sizeof a);
-    }
-    for (; k < count; ++k) d[k] |= s[k] & grey;
+    OrBytes(d, s, 3 * pixels, brush[0]);
     return;
   }
   for (int k = 0; k < pixels; ++k) {
@@ -94,11 +86,7 @@ void Blt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, i
   if (op != RasterOp::PaintThroughBrush) brush = clWhite;
   const std::uint8_t through[3] = {RedOf(brush), GreenOf(brush), BlueOf(brush)};
   auto combine = [&](std::uint8_t* d, const std::uint8_t* s, int pixels) {
-    if (brush == clWhite) {
-      OrBytes(d, s, 3 * pixels);
-    } else {
-      OrBytesThrough(d, s, pixels, through);
-    }
+    OrBytesThrough(d, s, pixels, through);
   };
   PixelWriter pixels(dst);
   if (!pixels) return;
@@ -126,10 +114,14 @@ void Blt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, i
   }
   const std::uint64_t* dstChanges = dst.RowChanges();
   const std::uint64_t* srcChanges = src.RowChanges();
-  // Whether a row still holds, unchanged, what the last copy or OR from this place left.
-  auto standing = [&](const CopiedRow& c, int row, int srcRow) {
+  // Whether a row, unchanged itself since, holds what the last copy or OR from this place
+  // left; and whether that still is what the source would give.
+  auto fromHere = [&](const CopiedRow& c, int row, int srcRow) {
     return c.Source == src.Serial() && c.SourceRow == srcRow && c.SourceX - c.X == sx - dx &&
-           c.Change == dstChanges[row] && c.SourceChange == srcChanges[srcRow] &&
+           c.Change == dstChanges[row];
+  };
+  auto standing = [&](const CopiedRow& c, int row, int srcRow) {
+    return fromHere(c, row, srcRow) && c.SourceChange == srcChanges[srcRow] &&
            (!c.Combined || c.Brush == brush);
   };
 
@@ -196,8 +188,7 @@ void Blt(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src, int sx, i
       }
       // A row that still holds the last copy from this place, where the source has changed
       // since only inside `changedWithin`, takes those columns alone.
-      if (changedWithin && !c.Combined && c.Source == src.Serial() && c.SourceRow == srcRow &&
-          c.SourceX - c.X == sx - dx && c.Change == dstChanges[row] && c.X <= dx &&
+      if (changedWithin && !c.Combined && fromHere(c, row, srcRow) && c.X <= dx &&
           dx + w <= c.X + c.Width && row >= changedWithin->Y &&
           row < changedWithin->Y + changedWithin->H) {
         const int from = std::max(dx, changedWithin->X);

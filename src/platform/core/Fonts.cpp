@@ -2,7 +2,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -75,15 +74,10 @@ class FaceFile {
     return done;
   }
 
+  // A failed read is a short one: FreeType says the face's error where it needs the bytes.
   unsigned long ReadDirect(unsigned long offset, unsigned char* buffer, unsigned long count) {
-    unsigned long done = 0;
-    while (done < count) {
-      const ssize_t got = ::pread(file_.Descriptor(), buffer + done, count - done,
-                                  static_cast<off_t>(offset + done));
-      if (got <= 0) break;
-      done += static_cast<unsigned long>(got);
-    }
-    return done;
+    return static_cast<unsigned long>(
+        file_.ReadAt(static_cast<std::int64_t>(offset), buffer, count).value_or(0));
   }
 
   // The block of that number, read now if it is not at hand (in place of the one used

@@ -32,16 +32,9 @@ namespace {
 // Up to count bytes from the file's offset; fewer only at its end.
 std::size_t ReadAt(ReadOnlyFile& in, std::uint8_t* to, std::size_t count, std::int64_t offset,
                    const std::string& path) {
-  std::size_t got = 0;
-  while (got < count) {
-    const ssize_t n = ::pread(in.Descriptor(), to + got, count - got,
-                              static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail(path, SystemReason(errno));
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return got;
+  const std::optional<std::size_t> got = in.ReadAt(offset, to, count);
+  if (!got) Fail(path, in.Why());
+  return *got;
 }
 
 // A row of B, G, R pixels as R, G, B; the file's bytes and the bitmap's never overlap.

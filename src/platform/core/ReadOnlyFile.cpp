@@ -90,6 +90,24 @@ std::optional<std::string> ReadOnlyFile::ReadAll(std::int64_t limit) {
   return content;
 }
 
+std::optional<std::size_t> ReadOnlyFile::ReadAt(std::int64_t offset, std::uint8_t* to,
+                                                std::size_t count) {
+  if (fd_ < 0) return std::nullopt;
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::pread(fd_, to + got, count - got,
+                              static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      Fail(errno);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
 int ReadOnlyFile::Release() {
   int fd = fd_;
   fd_ = -1;

@@ -10,6 +10,14 @@
 
 namespace qb {
 
+PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
+  if (b.W <= 0 || b.H <= 0) return a;
+  if (a.W <= 0 || a.H <= 0) return b;
+  const int x0 = std::min(a.X, b.X), x1 = std::max(a.X + a.W, b.X + b.W);
+  const int y0 = std::min(a.Y, b.Y), y1 = std::max(a.Y + a.H, b.Y + b.H);
+  return PixelRect{x0, y0, x1 - x0, y1 - y0};
+}
+
 namespace {
 
 // Division that rounds towards minus infinity, so that the pixel just left of the picture is
