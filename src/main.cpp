@@ -25,10 +25,12 @@ int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv);
   GameFolders folders;
   if (const std::optional<int> status = AnswerCommandLine(line, folders)) return *status;
-  if (const std::optional<int> status = RefuseWithoutJapaneseFont()) return *status;
   // Watching a recording touches none of the player's files, so it takes no lock.
-  if (line.What == CommandLine::Action::Watch)
+  if (line.What == CommandLine::Action::Watch) {
+    if (const std::optional<int> status = RefuseWithoutJapaneseFont(DrawsTheGamesJapanese()))
+      return *status;
     return watch::WatchRecording(folders, line.Recording);
+  }
 
   try {
     // A folder that cannot be made is said once the window is open; the saves say it again.
@@ -36,11 +38,15 @@ int main(int argc, char** argv) {
     // Held to the end of the program: a second copy only says so and ends, touching no file.
     SaveFolderLock saves(folders.Save + kSaveFolder);
     if (saves.HeldElsewhere()) return LeaveToTheRunningCopy(saves);
+    // Answered while the window opens: nothing up to the answer below draws or uses a font.
+    JapaneseFontCheck fontCheck;
     if (!folderError) SayWhatTheLockMissed(saves);
     HangUpAsTerminate();
     // The player's choices around the game: the window as it was left, the sound's level.
     SettingsFile settings(folders, CurrentFolderEnvironment());
     Desktop desktop(kGameTitle, kPictureWidth, kPictureHeight, settings.Current().Window);
+    if (const std::optional<int> status = RefuseWithoutJapaneseFont(fontCheck.Passed(), desktop))
+      return *status;
     PlayerChoices choices(settings, desktop.Mixer());
     ShowWindowIcon(desktop, folders);
     SystemClock clock;

@@ -42,6 +42,12 @@ class Window {
   virtual void WarpPointer(PicturePoint at) = 0;
 };
 
+// Sets what the desktop's libraries read from the environment (and drops what they could not
+// use), once; a desktop opened later does it itself if nothing has. Setting the environment
+// is not safe while another thread reads it, so a program that starts a thread before its
+// window opens calls this first.
+void PrepareDesktopEnvironment();
+
 // For a second copy of the game: asks the desktop to bring forward the window of the copy
 // that runs as process `pid`. False where the desktop offers no way to (Wayland lets no
 // program raise another's window) or that window is not found.

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "platform/Messages.h"
+#include "platform/Window.h"
 #include "shell/Startup.h"
 #include "storage/RecordList.h"
 
@@ -43,6 +45,23 @@ std::optional<int> AnswerCommandLine(const CommandLine& line, GameFolders& folde
     return WriteRecords(folders.Save, std::cout, std::cerr, &InTerminalEncoding);
   }
   return std::nullopt;
+}
+
+JapaneseFontCheck::JapaneseFontCheck() {
+  // fontconfig reads the environment on the thread while the window opens on this one: the
+  // window's own settings of it are made before, since a change could move what it reads.
+  PrepareDesktopEnvironment();
+  try {
+    answer_ = std::async(std::launch::async, DrawsTheGamesJapanese);
+  } catch (const std::system_error&) {
+    // No thread to be had: asked when the answer is wanted, on the program's own.
+    answer_ = std::async(std::launch::deferred, DrawsTheGamesJapanese);
+  }
+}
+
+bool JapaneseFontCheck::Passed() {
+  if (!passed_) passed_ = answer_.get();
+  return *passed_;
 }
 
 }  // namespace qb

@@ -16,25 +16,41 @@
 
 namespace qb {
 
-std::optional<int> RefuseWithoutJapaneseFont() {
+namespace {
+
+// Not through the catalogue: the Japanese of a translation is what cannot be drawn.
+constexpr char kNoJapaneseFont[] =
+    "Q.B. cannot show its Japanese text: no font on this machine draws the characters of the "
+    "game's questions, answers and status.\n"
+    "Install a Japanese font, for instance the Debian package fonts-ipafont-gothic "
+    "(sudo apt-get install fonts-ipafont-gothic), then start the game again.";
+constexpr int kRefusedStatus = 1;
+
+}  // namespace
+
+bool DrawsTheGamesJapanese() {
   // Characters of each kind the game's texts are made of: hiragana, katakana, the kanji of
   // the status panel, the full-width marks of the log.
   constexpr char kGameTextSample[] =
       "プレー回数 攻知精暗愛社制音怪創謎 との相性 距離 ＞『』を選択 ITEMを持っていません "
       "【】を失いました おっと、初期化したい？ 初期化完了";
-  if (Font::Draws(Font::DefaultName(), kGameTextSample)) return std::nullopt;
-  // Not through the catalogue: the Japanese of a translation is what cannot be drawn.
-  const std::string text =
-      "Q.B. cannot show its Japanese text: no font on this machine draws the characters of the "
-      "game's questions, answers and status.\n"
-      "Install a Japanese font, for instance the Debian package fonts-ipafont-gothic "
-      "(sudo apt-get install fonts-ipafont-gothic), then start the game again.";
+  return Font::Draws(Font::DefaultName(), kGameTextSample);
+}
+
+std::optional<int> RefuseWithoutJapaneseFont(bool drawsJapanese) {
+  if (drawsJapanese) return std::nullopt;
   try {
-    ShowAlone(kGameTitle, text, kPictureWidth, kPictureHeight);  // says it on stderr too
+    ShowAlone(kGameTitle, kNoJapaneseFont, kPictureWidth, kPictureHeight);  // says it on stderr too
   } catch (const std::exception&) {
-    std::fprintf(stderr, "qb: %s\n", text.c_str());  // no window at all
+    std::fprintf(stderr, "qb: %s\n", kNoJapaneseFont);  // no window at all
   }
-  return 1;
+  return kRefusedStatus;
+}
+
+std::optional<int> RefuseWithoutJapaneseFont(bool drawsJapanese, Desktop& desktop) {
+  if (drawsJapanese) return std::nullopt;
+  desktop.ModalDialogs().ShowError(kNoJapaneseFont);  // says it on stderr too
+  return kRefusedStatus;
 }
 
 std::optional<std::string> MakePlayerFolder(const GameFolders& folders) {

@@ -17,10 +17,15 @@ namespace qb {
 inline constexpr char kGameTitle[] = "Q.B.";
 
 // The game's texts are Japanese: without a font that draws them, every answer and the status
-// would be blank from the first question on. Checked before the window opens; when no font
-// draws them, an error box (in English, which any font draws) and standard error say which
-// package to install, and the exit status is 1. None when the game can go on.
-std::optional<int> RefuseWithoutJapaneseFont();
+// would be blank from the first question on. Whether the machine has one.
+bool DrawsTheGamesJapanese();
+
+// When no font draws them, an error box (in English, which any font draws) and standard error
+// say which package to install, and the exit status is 1; none when the game can go on. The
+// box has a small window of its own, or stands in `desktop`'s when that is open already, with
+// nothing of the game drawn in it yet.
+std::optional<int> RefuseWithoutJapaneseFont(bool drawsJapanese);
+std::optional<int> RefuseWithoutJapaneseFont(bool drawsJapanese, Desktop& desktop);
 
 // The first start of an installed copy makes the player's folder; why it could not, if so,
 // and that nothing of the session can be saved then.

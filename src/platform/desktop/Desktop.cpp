@@ -82,6 +82,28 @@ void CheckLibraryInputs() {
   }
 }
 
+}  // namespace
+
+void PrepareDesktopEnvironment() {
+  static bool prepared = false;
+  if (prepared) return;
+  prepared = true;
+  CheckLibraryInputs();
+  // The window's class (X11) and application id (Wayland) are what a desktop matches the
+  // running window to its menu entry, qb.desktop, and its icon by. SDL reads them from the
+  // environment only, not as hints, and otherwise names the window after the executable's
+  // file, whatever a copy of it is called. A player's own setting of either still wins.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+  // The game reads no typed text: its keys are presses, never characters. Xlib would
+  // still read and parse the locale's whole Compose table when SDL opens the window's
+  // input method, a good part of the time before the first frame; an empty one does. A
+  // player's own setting stands.
+  setenv("XCOMPOSEFILE", kEmptyFile, 0);
+}
+
+namespace {
+
 // Why neither desktop driver opened, in the terms the player can act on; noWayland is what
 // was found wrong with the Wayland compositor before SDL tried it.
 std::string NoDesktop(const std::optional<std::string>& noWayland) {
@@ -103,7 +125,7 @@ class SdlLibrary {
  public:
   // `opening` keeps the time of each step that could wait on the display for ever.
   explicit SdlLibrary(Deadline& opening) : opening_(opening) {
-    CheckLibraryInputs();
+    PrepareDesktopEnvironment();
     // The window surface and no accelerated renderer: for a 512 x 384 picture at nine frames
     // a second it costs about 1 % of a core and 10 MB, where OpenGL costs 6 % and 100 MB.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -114,17 +136,6 @@ class SdlLibrary {
     // as it always was on the desktop the game was made for; SDL would otherwise drop a click
     // that comes within moments of the window taking the focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // The window's class (X11) and application id (Wayland) are what a desktop matches the
-    // running window to its menu entry, qb.desktop, and its icon by. SDL reads them from the
-    // environment only, not as hints, and otherwise names the window after the executable's
-    // file, whatever a copy of it is called. A player's own setting of either still wins.
-    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
-    // The game reads no typed text: its keys are presses, never characters. Xlib would
-    // still read and parse the locale's whole Compose table when SDL opens the window's
-    // input method, a good part of the time before the first frame; an empty one does. A
-    // player's own setting stands.
-    setenv("XCOMPOSEFILE", kEmptyFile, 0);
     if (SDL_Init(SDL_INIT_EVENTS) != 0) Fail(SDL_GetError());
     NoteCloseSignals();  // over SDL's handlers, which the line above installed
     OpenVideo();

@@ -92,6 +92,9 @@ bool Desktop::CloseUnanswerable() const { return impl_->window.Leaving(); }
 // A page's end waits on no display: the page goes, whatever the game still draws.
 void Desktop::Closed(int /*status*/) {}
 
+// The page's libraries read no environment.
+void PrepareDesktopEnvironment() {}
+
 // A tab cannot bring another forward.
 bool BringForwardWindowOf(int /*pid*/) { return false; }
 
