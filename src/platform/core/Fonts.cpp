@@ -173,8 +173,20 @@ struct FontEngine::Impl {
     return lastId;
   }
 
+  // The size a face was last set to, by face. Setting a TrueType face's size, even to the
+  // one it has, makes FreeType run the font's own programs again (its set-up and its size's
+  // hinting) before the next glyph: a face set once per size change draws the same glyphs.
+  std::unordered_map<FT_Face, int> sizeSet;
+
   bool SetSize(FT_Face face, int pixels) {
-    return FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) == 0;
+    auto it = sizeSet.find(face);
+    if (it != sizeSet.end() && it->second == pixels) return true;
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0) {
+      sizeSet.erase(face);
+      return false;
+    }
+    sizeSet[face] = pixels;
+    return true;
   }
 
   FontMetrics Measure(FT_Face face, int pixels) {
