@@ -134,14 +134,36 @@ void ReplaceFile(const std::string& path, const std::string& content, FileFault 
 
 std::vector<std::string> UnfinishedReplacementsOf(const std::string& target) {
   std::vector<std::pair<std::int64_t, std::string>> found;
-  for (int n = 1; n <= kMostNewFileNames; ++n) {
-    std::string name = target + kNewFileSuffix;
-    if (n > 1) name += "." + std::to_string(n);
-    struct stat st;
-    if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    const std::int64_t changed =
-        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    found.emplace_back(changed, name);
+  auto changed = [](const struct stat& st) {
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  };
+  // The folder read once rather than every name the new files can have looked up (99 at each
+  // start); a folder that can be searched but not read is looked through name by name.
+  const std::size_t slash = target.rfind('/');
+  const std::string prefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string_view file = std::string_view(target).substr(prefix.size());
+  const int dirFd =
+      ::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::unique_ptr<DIR, DirCloser> dir(dirFd < 0 ? nullptr : ::fdopendir(dirFd));
+  if (dirFd >= 0 && !dir) ::close(dirFd);
+  if (dir) {
+    while (const dirent* entry = ::readdir(dir.get())) {
+      std::string_view name;
+      if (!IsNewFileOf(entry->d_name, name) || name != file) continue;
+      struct stat st;
+      if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+        continue;
+      }
+      found.emplace_back(changed(st), prefix + entry->d_name);
+    }
+  } else {
+    for (int n = 1; n <= kMostNewFileNames; ++n) {
+      std::string name = target + kNewFileSuffix;
+      if (n > 1) name += "." + std::to_string(n);
+      struct stat st;
+      if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      found.emplace_back(changed(st), name);
+    }
   }
   std::sort(found.begin(), found.end(), std::greater<>());
   std::vector<std::string> names;

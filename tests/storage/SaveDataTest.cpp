@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/OutputFile.h"
@@ -382,6 +384,35 @@ TEST(ReplaceFile, MakesItsNewFileAfreshAndKeepsTheOldFilesPermissions) {
   ReplaceFile(save.string(), "4", FileFault::WriteSaveFile);
   EXPECT_EQ(WhatIsAt(save), "4");
   EXPECT_EQ(fs::status(save).permissions(), fs::perms(0600));
+}
+
+// The new files a cut save can have left of one file: only the names a save gives them, only
+// plain files, the newest first (a start finishes the newest).
+TEST(ReplaceFile, TheUnfinishedReplacementsOfAFileAreItsOwnNewFilesNewestFirst) {
+  TempDir dir;
+  const fs::path save = dir.Path() / "count";
+  std::ofstream(save) << "1";
+  const auto now = fs::file_time_type::clock::now();
+  // Minutes since each was written; -1: a folder. Found: count.new, count.new.2, count.new.99.
+  const std::pair<const char*, int> files[] = {
+      {"count.new", 3},     {"count.new.2", 1}, {"count.new.99", 2}, {"count.new.3", -1},
+      {"count.new.100", 0}, {"count.new.0", 0}, {"count.new.1", 0},  {"count.new.02", 0},
+      {"count.new.new", 0}, {"counts.new", 0},  {"other.new", 0},    {"count.newer", 0},
+  };
+  for (const auto& [name, minutesAgo] : files) {
+    const fs::path p = dir.Path() / name;
+    if (minutesAgo < 0) {
+      fs::create_directory(p);
+      continue;
+    }
+    std::ofstream(p) << "2";
+    fs::last_write_time(p, now - std::chrono::minutes(minutesAgo));
+  }
+  fs::create_symlink(save, dir.Path() / "count.new.4");
+  const std::string at = dir.Path().string() + "/";
+  EXPECT_EQ(UnfinishedReplacementsOf(save.string()),
+            (std::vector<std::string>{at + "count.new.2", at + "count.new.99", at + "count.new"}));
+  EXPECT_TRUE(UnfinishedReplacementsOf((dir.Path() / "nothing").string()).empty());
 }
 
 // A save file that stands there but cannot be read as a count costs no record: it is kept
