@@ -1,5 +1,8 @@
 // qb-replay [--dir DIR] --draws FILE [--script FILE] | --help
 #include <sys/stat.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <iostream>
 #include <optional>
@@ -22,6 +25,12 @@ using namespace qb::replay;
 // The names that stand for standard input, which may be a pipe.
 constexpr char kStandardInput[] = "-";
 constexpr char kStandardInputDevice[] = "/dev/stdin";
+
+// A replay is a short process: blocks it frees go back to its own heap for what it asks for
+// next, not to the system, so that the pages of the start picture read whole (0.6 MB) are not
+// faulted in afresh for what comes after it. glibc maps every block of 128 KB or more on its
+// own and unmaps it when freed; only a block of this size or more is mapped so now.
+constexpr int kOwnMappingBytes = 32 << 20;
 
 bool IsStandardInput(const std::optional<std::string>& file) {
   return !file || *file == kStandardInput || *file == kStandardInputDevice;
@@ -89,6 +98,9 @@ std::vector<std::string> PlayersFolders() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
   try {
     Options o = ParseCommandLine(argc, argv);
     if (o.Help) {
