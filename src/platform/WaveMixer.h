@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ class SilentWaveMixer : public WaveMixer {
   WaveHandle LoadWave(const std::string& fileName) override;
   void PlayOnChannel(int channel, const WaveHandle& wave, int flags, int loops) override;
   void ReleaseWave(WaveHandle& wave) override { wave.reset(); }
+
+ private:
+  // The files found to be waves, kept open, by name (SilentWaveMixer.cpp).
+  struct Known;
+  std::map<std::string, std::shared_ptr<Known>> known_;
 };
 
 }  // namespace qb

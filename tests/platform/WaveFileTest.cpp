@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -162,6 +163,64 @@ TEST_F(WaveFileTest, UnusableFilesThrowSoundErrorNamingTheFile) {
       ADD_FAILURE() << "no error";
     } catch (const SoundError& e) {
       EXPECT_NE(std::string(e.what()).find(c.Path), std::string::npos) << e.what();
+    }
+  }
+}
+
+// The silent mixer keeps open the waves it found and only looks at them again when they are
+// asked for again: whatever became of the file at the name since, it says what a first
+// opening would.
+TEST_F(WaveFileTest, TheSilentMixerSaysOfAWaveAskedForAgainWhatAFirstOpeningWould) {
+  const Bytes wave = MakeWav({}, std::vector<std::int16_t>(200, 1000));
+  const Bytes text{'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'};
+  const std::string path = Write("1.wav", wave);
+  auto overwrite = [&](const char* bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes, 1, std::strlen(bytes), f);
+    std::fclose(f);
+  };
+  auto putOver = [&](const Bytes& bytes) {  // another file renamed to the name
+    fs::rename(Write("other.wav", bytes), path);
+  };
+  auto replaceBy = [&](const std::function<void()>& make) {
+    fs::remove(path);
+    make();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* error;  // a part of the error, or nothing: it loads
+  };
+  // Each change comes after a load that found a wave, so that it is the one kept.
+  const Step steps[] = {
+      {"the first time", [] {}, nullptr},
+      {"again", [] {}, nullptr},
+      {"written over where it stands", [&] { overwrite("not a wave"); }, "not a wave file"},
+      {"a wave again, written over where it stands", [&] { overwrite("RIFF"); }, nullptr},
+      {"cut to nothing", [&] { fs::resize_file(path, 0); }, "not a wave file"},
+      {"another wave put at the name", [&] { putOver(wave); }, nullptr},
+      {"a text put at the name", [&] { putOver(text); }, "not a wave file"},
+      {"a wave put back", [&] { putOver(wave); }, nullptr},
+      {"a folder at the name", [&] { replaceBy([&] { fs::create_directory(path); }); }, "a folder"},
+      {"a wave put back after it", [&] { replaceBy([&] { Write("1.wav", wave); }); }, nullptr},
+      {"a FIFO at the name", [&] { replaceBy([&] { ::mkfifo(path.c_str(), 0644); }); }, "a FIFO"},
+      {"a wave put back after that", [&] { replaceBy([&] { Write("1.wav", wave); }); }, nullptr},
+      {"removed", [&] { fs::remove(path); }, "No such file"},
+      {"a wave put back at last", [&] { Write("1.wav", wave); }, nullptr},
+      {"its permissions changed", [&] { fs::permissions(path, fs::perms(0600)); }, nullptr},
+  };
+  SilentWaveMixer silent;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    try {
+      EXPECT_EQ(silent.LoadWave(path)->FileName, path);
+      EXPECT_EQ(s.error, nullptr) << "it loaded";
+    } catch (const SoundError& e) {
+      ASSERT_NE(s.error, nullptr) << e.what();
+      EXPECT_NE(std::string(e.what()).find(s.error), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
   }
 }
