@@ -20,6 +20,9 @@ std::optional<int> AnswerCommandLine(const CommandLine& line, GameFolders& folde
 // can open meanwhile. The answer is taken once the window is up, before anything of the game
 // is drawn in it or uses a font, so that the thread is the fonts' only user until then; the
 // environment is set for the desktop before the thread starts, and not changed while it runs.
+// (SDL's X11 driver sets the locale again as it opens the window's input method, to the one
+// the program has already: the C library then keeps the same locale data, which is all that
+// fontconfig reads of it.)
 class JapaneseFontCheck {
  public:
   JapaneseFontCheck();
