@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <future>
 #include <string>
 
 namespace qb {
@@ -19,5 +21,13 @@ void HangUpAsTerminate();
 // as something else (no display, no conversion), and give back what they had opened, which
 // would send the player looking in the wrong place.
 std::string ExhaustedResource(int descriptors);
+
+// Runs `work` on a thread of its own, for an answer the caller takes later, from the future;
+// on the caller's thread when it is taken, where no thread can be had. The thread runs in a
+// copy of the program's locale as it stands now, which no later change of the program's
+// reaches: SDL's X11 driver sets the whole locale from the environment while it opens the
+// window's input method and sets it back after, and for those moments the numbers' locale
+// would be the player's instead of the program's.
+std::future<bool> AnswerBeside(std::function<bool()> work);
 
 }  // namespace qb

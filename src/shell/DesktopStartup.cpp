@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <system_error>
 
 #include "platform/Messages.h"
+#include "platform/Process.h"
 #include "platform/Window.h"
 #include "shell/Startup.h"
 #include "storage/RecordList.h"
@@ -51,12 +51,7 @@ JapaneseFontCheck::JapaneseFontCheck() {
   // fontconfig reads the environment on the thread while the window opens on this one: the
   // window's own settings of it are made before, since a change could move what it reads.
   PrepareDesktopEnvironment();
-  try {
-    answer_ = std::async(std::launch::async, DrawsTheGamesJapanese);
-  } catch (const std::system_error&) {
-    // No thread to be had: asked when the answer is wanted, on the program's own.
-    answer_ = std::async(std::launch::deferred, DrawsTheGamesJapanese);
-  }
+  answer_ = AnswerBeside(DrawsTheGamesJapanese);
 }
 
 bool JapaneseFontCheck::Passed() {

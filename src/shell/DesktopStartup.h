@@ -19,10 +19,8 @@ std::optional<int> AnswerCommandLine(const CommandLine& line, GameFolders& folde
 // Debian desktop, more than the rest of the start before the first picture), and the window
 // can open meanwhile. The answer is taken once the window is up, before anything of the game
 // is drawn in it or uses a font, so that the thread is the fonts' only user until then; the
-// environment is set for the desktop before the thread starts, and not changed while it runs.
-// (SDL's X11 driver sets the locale again as it opens the window's input method, to the one
-// the program has already: the C library then keeps the same locale data, which is all that
-// fontconfig reads of it.)
+// environment is set for the desktop before the thread starts, and not changed while it runs,
+// and the thread keeps the locale the program had when it started.
 class JapaneseFontCheck {
  public:
   JapaneseFontCheck();

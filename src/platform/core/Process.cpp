@@ -1,6 +1,7 @@
 #include "platform/Process.h"
 
 #include <fcntl.h>
+#include <locale.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace qb {
@@ -52,6 +55,45 @@ std::string ExhaustedResource(int descriptors) {
   }
   for (int fd : opened) ::close(fd);
   return error == 0 ? std::string() : std::strerror(error);
+}
+
+namespace {
+
+// The calling thread in a locale of its own while it lives; the program's again after.
+class OwnLocale {
+ public:
+  explicit OwnLocale(locale_t locale) : locale_(locale) {
+    if (locale_) ::uselocale(locale_);
+  }
+  ~OwnLocale() {
+    if (!locale_) return;
+    ::uselocale(LC_GLOBAL_LOCALE);
+    ::freelocale(locale_);
+  }
+  OwnLocale(const OwnLocale&) = delete;
+  OwnLocale& operator=(const OwnLocale&) = delete;
+
+ private:
+  locale_t locale_;
+};
+
+}  // namespace
+
+std::future<bool> AnswerBeside(std::function<bool()> work) {
+  // Copied here, on the caller's thread, before anything can change it; null (the program's
+  // own locale, then) only where memory has run out.
+  auto inCopy = [work = std::move(work)](locale_t copy) {
+    OwnLocale own(copy);
+    return work();
+  };
+  locale_t copy = ::duplocale(LC_GLOBAL_LOCALE);
+  try {
+    return std::async(std::launch::async, inCopy, copy);
+  } catch (const std::system_error&) {
+    // No thread to be had: done when the answer is taken, on the caller's thread.
+    if (copy) ::freelocale(copy);
+    return std::async(std::launch::deferred, inCopy, nullptr);
+  }
 }
 
 }  // namespace qb

@@ -3,6 +3,7 @@
 // page's own (where it puts the game's data) or the folder qb-replay.js stands in.
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/Process.h"
 
@@ -25,5 +26,10 @@ std::string ExecutableDirectory() {
 void HangUpAsTerminate() {}
 
 std::string ExhaustedResource(int /*descriptors*/) { return {}; }
+
+// The browser's build has no threads: the work is done when its answer is taken.
+std::future<bool> AnswerBeside(std::function<bool()> work) {
+  return std::async(std::launch::deferred, std::move(work));
+}
 
 }  // namespace qb
