@@ -55,19 +55,45 @@ add_dependencies(qb-replay qb_web_data)
 # Asyncify lets it do in the middle of the game's code, a box's modal loop included.
 file(GLOB QB_PLATFORM_WEB CONFIGURE_DEPENDS src/platform/web/*.cpp)
 list(FILTER QB_PLATFORM_WEB EXCLUDE REGEX ".*/(Process|WebMessages)\\.cpp$")
-add_executable(qb src/WebMain.cpp src/shell/MessageLoop.cpp src/shell/Startup.cpp
-               ${QB_PLATFORM_WEB})
-target_link_libraries(qb PRIVATE qb_game qb_platform_core)
-set_target_properties(qb PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QB_WEB_OUTPUT})
-target_link_options(qb PRIVATE ${QB_WEB_LINK}
+add_library(qb_page_objects OBJECT src/WebMain.cpp src/shell/MessageLoop.cpp src/shell/Startup.cpp
+            ${QB_PLATFORM_WEB})
+target_link_libraries(qb_page_objects PRIVATE qb_game qb_platform_core)
+set(QB_PAGE_LINK ${QB_WEB_LINK}
   -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=[qb_page_wait,qb_storage_written,qb_page_tab_refused]" -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE=1 -sEXPORT_NAME=QB -sENVIRONMENT=web -sEXIT_RUNTIME=1
   "-sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString]"
   "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_qb_utf8_from_sjis]"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/Page.js")
-set_property(TARGET qb APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/Page.js
-             ${CMAKE_SOURCE_DIR}/src/platform/web/Process.js)
-add_dependencies(qb qb_web_data)
+set(QB_PAGE_LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/Page.js
+    ${CMAKE_SOURCE_DIR}/src/platform/web/Process.js)
+
+# Linked twice. Asyncify instruments every function that makes an indirect call, FreeType's
+# nearly all, though none of them ever waits; they are listed for it to leave alone
+# (web/asyncify-remove.py says which and why), and it warns about every name on such a list
+# the program does not hold. The first link, the same program with every function instrumented,
+# only names the functions the program holds (its symbol map), kept in the build's own folder.
+add_executable(qb_asyncify_names $<TARGET_OBJECTS:qb_page_objects>)
+target_link_libraries(qb_asyncify_names PRIVATE qb_game qb_platform_core)
+set(QB_ASYNCIFY_NAMES_DIR ${CMAKE_BINARY_DIR}/asyncify-names)
+set_target_properties(qb_asyncify_names PROPERTIES OUTPUT_NAME qb
+                      RUNTIME_OUTPUT_DIRECTORY ${QB_ASYNCIFY_NAMES_DIR})
+target_link_options(qb_asyncify_names PRIVATE ${QB_PAGE_LINK} --emit-symbol-map)
+set_property(TARGET qb_asyncify_names APPEND PROPERTY LINK_DEPENDS ${QB_PAGE_LINK_DEPENDS})
+set(QB_ASYNCIFY_REMOVE ${CMAKE_BINARY_DIR}/qb-asyncify-remove.txt)
+add_custom_command(OUTPUT ${QB_ASYNCIFY_REMOVE}
+  COMMAND ${QB_PYTHON} ${CMAKE_SOURCE_DIR}/web/asyncify-remove.py ${CMAKE_NM}
+          ${QB_WEB_FREETYPE}/lib/libfreetype.a ${QB_ASYNCIFY_NAMES_DIR}/qb.js.symbols
+          ${QB_ASYNCIFY_REMOVE}
+  DEPENDS qb_asyncify_names ${CMAKE_SOURCE_DIR}/web/asyncify-remove.py
+  COMMENT "Listing the functions that never wait for Asyncify to leave alone")
+add_custom_target(qb_asyncify_remove DEPENDS ${QB_ASYNCIFY_REMOVE})
+
+add_executable(qb $<TARGET_OBJECTS:qb_page_objects>)
+target_link_libraries(qb PRIVATE qb_game qb_platform_core)
+set_target_properties(qb PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QB_WEB_OUTPUT})
+target_link_options(qb PRIVATE ${QB_PAGE_LINK} "-sASYNCIFY_REMOVE=@${QB_ASYNCIFY_REMOVE}")
+set_property(TARGET qb APPEND PROPERTY LINK_DEPENDS ${QB_PAGE_LINK_DEPENDS} ${QB_ASYNCIFY_REMOVE})
+add_dependencies(qb qb_web_data qb_asyncify_remove)
 
 # The page's own files, the list of the data it fetches, and a compressed copy of everything
 # it fetches beside each file (gzip and brotli), which a server may send instead.

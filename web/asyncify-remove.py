@@ -1,0 +1,54 @@
+#!/usr/bin/python3
+"""asyncify-remove.py NM FREETYPE_ARCHIVE SYMBOL_MAP OUT: the functions of the page's program
+that Asyncify is told to leave as they are (ASYNCIFY_REMOVE), one a line.
+
+Asyncify instruments every function that might be on the stack while the program waits for the
+page, and that is every one that makes an indirect call: most of FreeType (its drivers, streams
+and allocators are tables of functions) and operator new (the new-handler). None of these ever
+waits:
+- FreeType calls back into the game only for the font's stream, which reads the file and
+  returns;
+- operator new calls a new-handler, which the game never sets;
+- std::terminate calls the terminate handler, which ends the program.
+Left out, the program is a tenth smaller and FreeType runs at its full speed.
+
+Asyncify warns about every name on the list that the program does not hold, so the list names
+only functions of the program as it is linked: SYMBOL_MAP is the symbol map (emcc
+--emit-symbol-map) of a first link of the same program, its names escaped as in the
+WebAssembly names section ("\\28" for "("). Those of FreeType are the ones the archive defines
+(NM, llvm-nm).
+"""
+import re
+import subprocess
+import sys
+
+# Beside FreeType's: functions of the C++ runtime that never wait (above).
+RUNTIME = {"operator new(unsigned long)", "std::terminate()"}
+
+
+def main():
+    nm, archive, symbol_map, out = sys.argv[1:]
+    listed = subprocess.run([nm, "--defined-only", archive], check=True, capture_output=True,
+                            text=True).stdout
+    freetype = set()
+    for line in listed.splitlines():
+        fields = line.split()
+        if len(fields) == 3 and fields[1] in "TtWw":
+            freetype.add(fields[2])
+    linked = set()
+    with open(symbol_map, encoding="utf-8") as f:
+        for line in f:
+            index, _, name = line.rstrip("\n").partition(":")
+            if not index.isdigit() or not name:
+                sys.exit(f"asyncify-remove.py: not a symbol map line in {symbol_map}: {line!r}")
+            linked.add(re.sub(r"\\([0-9a-f]{2})", lambda m: chr(int(m.group(1), 16)), name))
+    left = sorted(n for n in linked if n in freetype or n in RUNTIME)
+    # A program with no FreeType in it, or a map read wrongly, would leave everything
+    # instrumented without a word: say it instead.
+    if "FT_Load_Glyph" not in left:
+        sys.exit(f"asyncify-remove.py: no FreeType function found in {symbol_map}")
+    with open(out, "w", encoding="utf-8") as f:
+        f.write("".join(n + "\n" for n in left))
+
+
+main()
