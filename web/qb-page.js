@@ -96,7 +96,9 @@
     canvas.height = kPictureHeight * scale;
     context.imageSmoothingEnabled = false;
     // At once, from the last picture; the program draws it anew, a box crisp, at its next frame.
-    context.drawImage(picture, 0, 0, canvas.width, canvas.height);
+    // Not before its first: a canvas drawn into is painted with the page, and the paint of a
+    // blank one, 3 MB at twice the size, held up the program's start by 5 to 15 ms.
+    if (page.shown) context.drawImage(picture, 0, 0, canvas.width, canvas.height);
   }
   new ResizeObserver(fit).observe(stage);
   window.addEventListener('resize', fit);
@@ -660,12 +662,6 @@
       }, 'image/png');
     },
     show(heap, at, width, height, parts) {
-      // For the cost's figures (bench/web.sh): when the first picture came.
-      if (!page.shown) {
-        page.shown = true;
-        performance.mark('qb-first-frame');
-        requestAnimationFrame(() => setTimeout(label));
-      }
       // Each part through an image of its own size (the browser converts the whole of an image
       // it is given, however small the part of it that is put), and every part put before any
       // is enlarged: a picture drawn from is copied whole when it is next written to.
@@ -696,6 +692,13 @@
         run = {x, y, w, h};
       }
       if (run) enlarge(run);
+      // For the cost's figures (bench/web.sh): when the first picture was in the canvas, as the
+      // floor's page marks it.
+      if (!page.shown) {
+        page.shown = true;
+        performance.mark('qb-first-frame');
+        requestAnimationFrame(() => setTimeout(label));
+      }
     },
     overlay(heap, at, width, height, x, y) {
       context.putImageData(new ImageData(new Uint8ClampedArray(heap.buffer, at, width * height * 4),
