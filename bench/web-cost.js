@@ -90,7 +90,12 @@ async function steps(page) {
   }), kSteps.map(([name]) => name));
 }
 
+// Read once the page has long had time to draw it: asked for sooner, playwright's own script,
+// put into the page at its first question, would run on the page's main thread in the middle
+// of its start (15 ms of it, seen in chromium's trace) and delay the very frame measured.
+const kFirstFrameWaitMs = 1500;
 async function firstFrame(page) {
+  await sleep(kFirstFrameWaitMs);
   const handle = await page.waitForFunction(
       () => performance.getEntriesByName('qb-first-frame')[0], null, {timeout: 30000});
   return page.evaluate((e) => e.startTime, handle);
