@@ -139,7 +139,8 @@ WebWindow::WebWindow(const std::string& title, int width, int height)
   picture_.assign(static_cast<std::size_t>(width) * height * 3, 0);
   composed_.assign(picture_.size(), 0);
   rgba_.assign(static_cast<std::size_t>(width) * height * 4, 0);
-  Redraw({PixelRect{0, 0, width, height}});  // black from the first moment
+  // Nothing drawn yet: the page's canvas is black until the game's first frame (an opaque
+  // canvas starts black), and that frame is the first the page is given.
 }
 
 void WebWindow::SetIcon(const Bitmap& icon) {
