@@ -19,6 +19,7 @@
 #include "platform/Viewport.h"
 #include "platform/WaveMixer.h"
 #include "shell/PictureSize.h"
+#include "shell/ShimmerRandom.h"
 #include "shell/TTimer.h"
 #include "shell/Unit1.h"
 
@@ -34,21 +35,6 @@ struct FormServices {
   class Clock& Clock;
   RandomSource& Random;
   GameFolders Folders;  // where the game's data is read and its save file kept
-};
-
-// The divider lines shimmer from a generator of their own, so that the game's draws do not
-// depend on how many frames were drawn.
-class ShimmerRandom {
- public:
-  int Bit() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return static_cast<int>(state_ >> 63);
-  }
-
- private:
-  std::uint64_t state_ = 0x9E3779B97F4A7C15ull;
 };
 
 class TForm1 : public Unit1 {

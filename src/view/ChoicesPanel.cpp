@@ -44,14 +44,13 @@ void TForm1::DrawChoices() {
     c.Pen.Color = clWhite;
     c.Pen.Width = 4;
     // A divider above every row and one below the last. A picture whose drawing is held takes
-    // no line: the shimmer draws its bits all the same, and the pen ends where the last line
-    // would have left it.
+    // no line: the shimmer moves on by the bits the lines would have drawn all the same, and
+    // the pen ends where the last line would have left it.
     constexpr int kSegments = 64, kSegmentWidth = 5;
     if (cg.DrawingHeld()) {
-      int y = 0;
-      for (int i = 1; i <= kAnswerRows + 1; ++i)
-        for (int j = 0; j <= kSegments; ++j) y = h * i - 1 + shimmer_.Bit();
-      c.MoveTo(kSegmentWidth * kSegments + kSegmentWidth, y);
+      shimmer_.Skip((kAnswerRows + 1) * (kSegments + 1));
+      c.MoveTo(kSegmentWidth * kSegments + kSegmentWidth,
+               h * (kAnswerRows + 1) - 1 + shimmer_.LastBit());
     } else {
       for (int i = 1; i <= kAnswerRows + 1; ++i) {
         c.MoveTo(0, h * i);
