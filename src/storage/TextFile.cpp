@@ -134,7 +134,7 @@ void ReplaceFile(const std::string& path, const std::string& content, FileFault 
 
 std::vector<std::string> UnfinishedReplacementsOf(const std::string& target) {
   std::vector<std::pair<std::int64_t, std::string>> found;
-  auto changed = [](const struct stat& st) {
+  auto changedAt = [](const struct stat& st) {
     return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   };
   // The folder read once rather than every name the new files can have looked up (99 at each
@@ -154,7 +154,7 @@ std::vector<std::string> UnfinishedReplacementsOf(const std::string& target) {
       if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
         continue;
       }
-      found.emplace_back(changed(st), prefix + entry->d_name);
+      found.emplace_back(changedAt(st), prefix + entry->d_name);
     }
   } else {
     for (int n = 1; n <= kMostNewFileNames; ++n) {
@@ -162,11 +162,12 @@ std::vector<std::string> UnfinishedReplacementsOf(const std::string& target) {
       if (n > 1) name += "." + std::to_string(n);
       struct stat st;
       if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-      found.emplace_back(changed(st), name);
+      found.emplace_back(changedAt(st), name);
     }
   }
   std::sort(found.begin(), found.end(), std::greater<>());
   std::vector<std::string> names;
+  names.reserve(found.size());
   for (auto& [changed, name] : found) names.push_back(std::move(name));
   return names;
 }
