@@ -3,14 +3,20 @@
 that Asyncify is told to leave as they are (ASYNCIFY_REMOVE), one a line.
 
 Asyncify instruments every function that might be on the stack while the program waits for the
-page, and that is every one that makes an indirect call: most of FreeType (its drivers, streams
-and allocators are tables of functions) and operator new (the new-handler). None of these ever
-waits:
+page, and that is every one that makes an indirect call or calls one that may: most of
+FreeType (its drivers, streams and allocators are tables of functions), operator new (the
+new-handler), and through them much of the C++ runtime. None of these ever waits:
 - FreeType calls back into the game only for the font's stream, which reads the file and
   returns;
 - operator new calls a new-handler, which the game never sets;
-- std::terminate calls the terminate handler, which ends the program.
-Left out, the program is a tenth smaller and FreeType runs at its full speed.
+- std::terminate calls the terminate handler, which ends the program;
+- the runtime's throwing helpers and exceptions' constructors make an exception and throw it
+  (a call through the runtime's JavaScript, which Asyncify must take for one that may wait);
+- the type lookups of dynamic_cast and catch call only one another;
+- printf and its kin write through the C library's own streams, whose writes never wait (a
+  save's wait is its fsync, which none of them calls);
+- the error categories' messages and std::filesystem call the C library alone.
+Left out, the program is a seventh smaller and these run at their full speed.
 
 Asyncify warns about every name on the list that the program does not hold, so the list names
 only functions of the program as it is linked: SYMBOL_MAP is the symbol map (emcc
@@ -18,12 +24,31 @@ only functions of the program as it is linked: SYMBOL_MAP is the symbol map (emc
 WebAssembly names section ("\\28" for "("). Those of FreeType are the ones the archive defines
 (NM, llvm-nm).
 """
+import fnmatch
 import re
 import subprocess
 import sys
 
-# Beside FreeType's: functions of the C++ runtime that never wait (above).
-RUNTIME = {"operator new(unsigned long)", "std::terminate()"}
+# Beside FreeType's: functions of the C and C++ runtimes that never wait (above), as patterns
+# of their names.
+RUNTIME = [
+    "operator new(unsigned long)", "std::terminate()",
+    "std::__2::__throw_*", "std::__2::*::__throw_*() const",
+    "std::logic_error::*", "std::runtime_error::*", "std::length_error::*",
+    "std::out_of_range::*",
+    "__dynamic_cast", "__cxxabiv1::__*_type_info::*", "__cxa_can_catch", "__cxa_is_pointer_type",
+    "__vfprintf_internal", "printf_core", "fmt_fp", "out", "pad", "pop_arg", "fwrite",
+    "__fwritex", "fiprintf", "snprintf", "vsnprintf",
+    "std::__2::__*_category::message(int) const", "std::__2::__do_message::message(int) const",
+    "std::__2::__fs::filesystem::*",
+]
+# emcc reads ".", "#" and "?" in a listed name as " ", "&" and ",": a name with one of them
+# cannot be listed (it is left instrumented).
+UNLISTABLE = re.compile(r"[.#?]")
+
+
+def never_waits(name, freetype):
+    return name in freetype or any(fnmatch.fnmatchcase(name, p) for p in RUNTIME)
 
 
 def main():
@@ -42,7 +67,7 @@ def main():
             if not index.isdigit() or not name:
                 sys.exit(f"asyncify-remove.py: not a symbol map line in {symbol_map}: {line!r}")
             linked.add(re.sub(r"\\([0-9a-f]{2})", lambda m: chr(int(m.group(1), 16)), name))
-    left = sorted(n for n in linked if n in freetype or n in RUNTIME)
+    left = sorted(n for n in linked if not UNLISTABLE.search(n) and never_waits(n, freetype))
     # A program with no FreeType in it, or a map read wrongly, would leave everything
     # instrumented without a word: say it instead.
     if "FT_Load_Glyph" not in left:
