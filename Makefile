@@ -113,13 +113,15 @@ package: deps
 
 # clang-tidy with the checks of .clang-tidy over every source a build compiles (the game, the
 # tools, the tests and the benchmarks; build-lint/ is only configured, never built), then
-# clang-format's check of every C++ file in the tree. Not part of make test: at six jobs it
+# clang-format's check of every C++ file in the tree but the generated code page tables (laid
+# out by their generator, which the tests hold them to). Not part of make test: at six jobs it
 # takes about four minutes, longer than the whole suite.
 lint:
 	bash scripts/install-deps.sh --lint
 	cmake -S . -B build-lint -DQB_BENCH=ON >/dev/null
 	run-clang-tidy-14 -p build-lint -j $(JOBS) -quiet
-	git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run --Werror
+	git ls-files '*.cpp' '*.h' ':!:src/platform/core/Cp932Tables.cpp' | \
+	  xargs clang-format-14 --dry-run --Werror
 
 # Rebuilds the pictures, sounds and names from their readable sources in assets/.
 assets: build

@@ -29,8 +29,7 @@ class Glibc {
   // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's value for a failure
   bool Open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
-  std::optional<std::string> Run(std::string_view in, std::string_view replacement,
-                                 bool strict) {
+  std::optional<std::string> Run(std::string_view in, std::string_view replacement, bool strict) {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     std::string out(in.size() * 4 + 16, '\0');
     char* src = const_cast<char*>(in.data());
@@ -81,8 +80,7 @@ class Cp932AgainstGlibc : public ::testing::Test {
   Glibc utf8ToUtf32_{"UTF-32LE", "UTF-8"};
 
   void SetUp() override {
-    ASSERT_TRUE(toSjis_.Open() && sjisToUtf8_.Open() && sjisToUtf32_.Open() &&
-                utf8ToUtf32_.Open())
+    ASSERT_TRUE(toSjis_.Open() && sjisToUtf8_.Open() && sjisToUtf32_.Open() && utf8ToUtf32_.Open())
         << "this system's iconv lacks CP932";
   }
 
@@ -90,7 +88,8 @@ class Cp932AgainstGlibc : public ::testing::Test {
   ::testing::AssertionResult Agree(const std::string& in) {
     const auto what = [&](const char* name) {
       std::string hex;
-      for (unsigned char c : in) hex += "0123456789ABCDEF"[c >> 4], hex += "0123456789ABCDEF"[c & 15];
+      for (unsigned char c : in)
+        hex += "0123456789ABCDEF"[c >> 4], hex += "0123456789ABCDEF"[c & 15];
       return ::testing::AssertionFailure() << name << " differs from glibc on " << hex;
     };
     const std::optional<std::string> sjis = toSjis_.Run(in, {}, true);
@@ -154,13 +153,14 @@ TEST_P(Cp932PlaneAgainstGlibc, EveryCodePointInUtf8) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Planes, Cp932PlaneAgainstGlibc, ::testing::Range(char32_t{0}, char32_t{17}));
+INSTANTIATE_TEST_SUITE_P(Planes, Cp932PlaneAgainstGlibc,
+                         ::testing::Range(char32_t{0}, char32_t{17}));
 
 TEST_F(Cp932AgainstGlibc, TheFormsUtf8Forbids) {
   // Overlong forms, and forms past U+10FFFF.
-  for (const char* odd : {"\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xE0\x9F\xBF",
-                          "\xF0\x80\x80\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80",
-                          "\xFC\x84\x80\x80\x80\x80", "\xFE", "\xFF"}) {
+  for (const char* odd :
+       {"\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xE0\x9F\xBF", "\xF0\x80\x80\x80",
+        "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80", "\xFC\x84\x80\x80\x80\x80", "\xFE", "\xFF"}) {
     ASSERT_TRUE(Agree(odd));
   }
 }

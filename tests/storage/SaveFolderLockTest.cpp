@@ -17,8 +17,8 @@
 #include <thread>
 
 #include "support/Apart.h"
-#include "testkit/Slurp.h"
 #include "support/TempDir.h"
+#include "testkit/Slurp.h"
 
 namespace qb {
 namespace {

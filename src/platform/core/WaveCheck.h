@@ -12,8 +12,8 @@ namespace qb {
 struct WaveLayout {
   bool Float = false;  // 32-bit floating point samples, else integers
   int Channels = 0;
-  int Rate = 0;  // frames a second
-  int Bits = 0;  // of one sample
+  int Rate = 0;            // frames a second
+  int Bits = 0;            // of one sample
   std::size_t DataAt = 0;  // where the first data chunk's samples start in the file
   std::size_t DataBytes = 0;
 };
