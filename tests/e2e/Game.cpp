@@ -135,6 +135,23 @@ std::optional<int> Game::WaitExit(Ms limit) {
 
 std::string Game::Errors() const { return Slurp(HarnessFiles()[1]); }
 
+std::string Game::WhereItWaits() const {
+  if (pid_ <= 0 || reaped_) return "the game has ended\n";
+  const fs::path tasks = fs::path("/proc") / std::to_string(pid_) / "task";
+  std::error_code error;
+  std::string where;
+  for (const fs::directory_entry& task : fs::directory_iterator(tasks, error)) {
+    auto line = [&](const char* name) {
+      std::string text = Slurp(task.path() / name);
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
+      return text;
+    };
+    where += "thread " + task.path().filename().string() + " (" + line("comm") + "): wchan " +
+             line("wchan") + ", syscall " + line("syscall") + "\n";
+  }
+  return where.empty() ? "the game's threads cannot be read: " + error.message() + "\n" : where;
+}
+
 void Game::Signal(int signal) {
   if (pid_ > 0 && !reaped_) kill(pid_, signal);
 }

@@ -46,6 +46,10 @@ class Game {
   std::optional<int> WaitExit(Ms limit);
   // What the game wrote to standard error, for failure messages.
   std::string Errors() const;
+  // Where each of the game's threads is, by the system's account (its name, state, the kernel
+  // function it sleeps in and the system call it is in), for a failure that finds the game
+  // running but not where the test waits for it.
+  std::string WhereItWaits() const;
   // Sends the game's process (not its group) a signal.
   void Signal(int signal);
 

@@ -19,7 +19,8 @@ constexpr int kMostClicksToAQuestion = 8;
 ::testing::AssertionResult GameWindow::Find() {
   W = x_.WaitGameWindow(Ms(10000));
   if (!W)
-    return ::testing::AssertionFailure() << "no window named Q.B. appeared\n" << game_.Errors();
+    return ::testing::AssertionFailure() << "no window named Q.B. appeared\n"
+                                         << game_.Errors() << game_.WhereItWaits();
   const std::optional<Rect> r = x_.Geometry(W);
   if (!r)
     return ::testing::AssertionFailure() << "the window " << W << " has no place on the screen";
