@@ -80,8 +80,11 @@ set_target_properties(qb_asyncify_names PROPERTIES OUTPUT_NAME qb
 target_link_options(qb_asyncify_names PRIVATE ${QB_PAGE_LINK} --emit-symbol-map)
 set_property(TARGET qb_asyncify_names APPEND PROPERTY LINK_DEPENDS ${QB_PAGE_LINK_DEPENDS})
 set(QB_ASYNCIFY_REMOVE ${CMAKE_BINARY_DIR}/qb-asyncify-remove.txt)
+# FreeType's archive holds WebAssembly objects, which only LLVM's nm reads: emscripten's own,
+# not whichever nm CMake finds first (binutils' reads none of them and still succeeds).
+find_program(QB_WASM_NM emnm HINTS ${EMSCRIPTEN_ROOT_PATH} REQUIRED)
 add_custom_command(OUTPUT ${QB_ASYNCIFY_REMOVE}
-  COMMAND ${QB_PYTHON} ${CMAKE_SOURCE_DIR}/web/asyncify-remove.py ${CMAKE_NM}
+  COMMAND ${QB_PYTHON} ${CMAKE_SOURCE_DIR}/web/asyncify-remove.py ${QB_WASM_NM}
           ${QB_WEB_FREETYPE}/lib/libfreetype.a ${QB_ASYNCIFY_NAMES_DIR}/qb.js.symbols
           ${QB_ASYNCIFY_REMOVE}
   DEPENDS qb_asyncify_names ${CMAKE_SOURCE_DIR}/web/asyncify-remove.py

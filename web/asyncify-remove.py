@@ -60,6 +60,9 @@ def main():
         fields = line.split()
         if len(fields) == 3 and fields[1] in "TtWw":
             freetype.add(fields[2])
+    if not freetype:
+        sys.exit(f"asyncify-remove.py: {nm} found no function in {archive}: it must be an nm "
+                 "that reads WebAssembly objects")
     linked = set()
     with open(symbol_map, encoding="utf-8") as f:
         for line in f:

@@ -26,11 +26,13 @@ using namespace qb::replay;
 constexpr char kStandardInput[] = "-";
 constexpr char kStandardInputDevice[] = "/dev/stdin";
 
+#if defined(__GLIBC__)
 // A replay is a short process: blocks it frees go back to its own heap for what it asks for
 // next, not to the system, so that the pages of the start picture read whole (0.6 MB) are not
 // faulted in afresh for what comes after it. glibc maps every block of 128 KB or more on its
 // own and unmaps it when freed; only a block of this size or more is mapped so now.
 constexpr int kOwnMappingBytes = 32 << 20;
+#endif
 
 bool IsStandardInput(const std::optional<std::string>& file) {
   return !file || *file == kStandardInput || *file == kStandardInputDevice;
