@@ -20,7 +20,8 @@ std::optional<int> AnswerCommandLine(const CommandLine& line, GameFolders& folde
 // can open meanwhile. The answer is taken once the window is up, before anything of the game
 // is drawn in it or uses a font, so that the thread is the fonts' only user until then; the
 // environment is set for the desktop before the thread starts, and not changed while it runs,
-// and the thread keeps the locale the program had when it started.
+// the thread keeps the locale the program had when it started, and nothing forks meanwhile
+// (a child of a program with two threads can find a lock taken for ever).
 class JapaneseFontCheck {
  public:
   JapaneseFontCheck();

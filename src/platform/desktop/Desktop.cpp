@@ -33,6 +33,8 @@ constexpr char kWayland[] = "wayland";
 // The name the desktop knows the game's window by: the program's, and its menu entry's.
 constexpr char kWindowClass[] = "qb";
 constexpr char kEmptyFile[] = "/dev/null";
+// A D-Bus address of a kind no library connects to, so that none starts a bus of its own.
+constexpr char kNoBus[] = "disabled:";
 
 // The video drivers that put a window on the player's desktop. SDL's others open nothing the
 // player can see (offscreen, dummy) or take the whole console (KMSDRM).
@@ -100,6 +102,12 @@ void PrepareDesktopEnvironment() {
   // input method, a good part of the time before the first frame; an empty one does. A
   // player's own setting stands.
   setenv("XCOMPOSEFILE", kEmptyFile, 0);
+  // Without a session bus, SDL's D-Bus library would start one for the display (it forks to
+  // run dbus-launch, whose daemon outlives the game), while the font is being looked for on a
+  // thread of the game's own; the game needs nothing of a bus the session does not have (its
+  // screen saver and input methods are the session's, through the bus the session has). A
+  // session's own address stands.
+  setenv("DBUS_SESSION_BUS_ADDRESS", kNoBus, 0);
 }
 
 namespace {
