@@ -21,8 +21,8 @@ Left out, the program is a seventh smaller and these run at their full speed.
 Asyncify warns about every name on the list that the program does not hold, so the list names
 only functions of the program as it is linked: SYMBOL_MAP is the symbol map (emcc
 --emit-symbol-map) of a first link of the same program, its names escaped as in the
-WebAssembly names section ("\\28" for "("). Those of FreeType are the ones the archive defines
-(NM, llvm-nm).
+WebAssembly names section ("\\28" for "("). Those of FreeType are the ones the archive defines,
+as NM lists them: an nm that reads WebAssembly objects (the build gives it emscripten's emnm).
 """
 import fnmatch
 import re
